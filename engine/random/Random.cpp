@@ -1,0 +1,45 @@
+#include "Random.h"
+
+#include <random>
+
+namespace engine {
+namespace {
+struct State {
+    std::mt19937 gen{0u};
+    std::uint32_t seed = 0;
+};
+State& state() {
+    static State s;
+    return s;
+}
+// 2^24 steps: every step is an exact float, and both 0 and 1 are reachable.
+constexpr std::uint32_t kSteps = 1u << 24;
+} // namespace
+
+void Random::seed(std::uint32_t seed) {
+    state().gen.seed(seed);
+    state().seed = seed;
+}
+
+std::uint32_t Random::lastSeed() { return state().seed; }
+
+std::uint32_t Random::next() { return state().gen(); }
+
+float Random::value01() {
+    // Rejection keeps the 2^24 + 1 outcomes equally likely.
+    constexpr std::uint32_t outcomes = kSteps + 1;
+    constexpr std::uint32_t limit = (0xFFFFFFFFu / outcomes) * outcomes;
+    std::uint32_t r;
+    do r = state().gen(); while (r >= limit);
+    return static_cast<float>(r % outcomes) / static_cast<float>(kSteps);
+}
+
+float Random::range(float min, float max) {
+    float t = value01();
+    if (!(max > min)) return min;
+    float v = min + (max - min) * t;
+    // Guard against rounding past the ends.
+    return v < min ? min : (v > max ? max : v);
+}
+
+} // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The one engine-wide seedable random generator. Every random draw of the engine and the game comes
+// from here, so that a seeded headless run is the same on every machine.
+
+#include <cstdint>
+
+namespace engine {
+
+class Random {
+public:
+    /// Reseed the generator (the same seed gives the same draws on every machine).
+    static void seed(std::uint32_t seed);
+    /// @return the seed given last (0 before any seed call)
+    static std::uint32_t lastSeed();
+    /// @return a float drawn uniformly from [min, max], both ends included; min when min >= max
+    static float range(float min, float max);
+    /// @return a float drawn uniformly from [0, 1], both ends included
+    static float value01();
+    /// @return a raw 32-bit draw
+    static std::uint32_t next();
+};
+
+} // namespace engine
