@@ -1,0 +1,67 @@
+#pragma once
+// A timed list of pointer, key and touch events that drives InputState in headless runs.
+//
+// File format (JSON, screen pixels of the run's screen, origin bottom-left, y up):
+//   {"events": [{"time": 0.5, "pointer": "down", "x": 270, "y": 300},
+//               {"time": 0.6, "pointer": "move", "x": 300, "y": 300},
+//               {"time": 1.0, "pointer": "up"},
+//               {"time": 2.0, "key": "R", "action": "down"},
+//               {"time": 2.1, "key": "R", "action": "up"},
+//               {"time": 3.0, "touch": "down", "id": 1, "x": 10, "y": 20}]}
+// Timing: an event at time t is fed in the frame whose unscaled time range [start, end) contains t.
+
+#include "Key.h"
+#include "Touch.h"
+
+#include <glm/vec2.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class InputState;
+
+/// A script that cannot be read; the message names the file, the event and what was expected.
+class InputScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// One event of a script.
+struct InputEvent {
+    enum class Kind {
+        Pointer, ///< mouse button 0 and the pointer position (and so touch 0)
+        Key,     ///< a keyboard key
+        Touch    ///< a finger with an id
+    };
+    enum class Action { Down, Move, Up, Cancel };
+
+    double time = 0.0; ///< unscaled seconds since the run started
+    Kind kind = Kind::Pointer;
+    Action action = Action::Down;
+    Key key = Key::Unknown;             ///< Key events
+    int touchId = 0;                    ///< Touch events
+    std::optional<glm::vec2> position;  ///< pixels; always set for down and move
+};
+
+class InputScript {
+public:
+    /// Read a script file. @throw InputScriptError naming the file, the event and what was expected
+    static InputScript load(const std::string& path);
+    /// Read a script from text; `source` names it in error messages. @throw InputScriptError
+    static InputScript parse(const std::string& text, const std::string& source);
+
+    /// Feed every event whose time lies in [frameStart, frameEnd) to the state, in time order (events of
+    /// equal time in file order).
+    void apply(double frameStart, double frameEnd, InputState& state) const;
+
+    /// @return the events sorted by time
+    const std::vector<InputEvent>& events() const { return events_; }
+
+private:
+    std::vector<InputEvent> events_;
+};
+
+} // namespace engine
