@@ -1,0 +1,88 @@
+#include "engine/core/ClassRegistry.h"
+
+#include "engine/core/Component.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace engine {
+namespace {
+struct Tables {
+    std::deque<ClassInfo> classes; // stable addresses
+    std::map<std::string, ClassInfo*> byName;
+    std::map<std::type_index, ClassInfo*> byType;
+};
+Tables& tables() {
+    static Tables t;
+    return t;
+}
+} // namespace
+
+ClassInfo& ClassRegistry::add(ClassInfo info) {
+    Tables& t = tables();
+    auto it = t.byName.find(info.name);
+    if (it != t.byName.end()) {
+        // Registering twice (tests, several entry points) keeps one entry; the newest wins.
+        *it->second = std::move(info);
+        t.byType[it->second->type] = it->second;
+        return *it->second;
+    }
+    t.classes.push_back(std::move(info));
+    ClassInfo* p = &t.classes.back();
+    t.byName[p->name] = p;
+    t.byType[p->type] = p;
+    return *p;
+}
+
+const ClassInfo* ClassRegistry::find(const std::string& name) {
+    auto& m = tables().byName;
+    auto it = m.find(name);
+    return it == m.end() ? nullptr : it->second;
+}
+
+const ClassInfo* ClassRegistry::find(std::type_index type) {
+    auto& m = tables().byType;
+    auto it = m.find(type);
+    return it == m.end() ? nullptr : it->second;
+}
+
+const FieldInfo* ClassRegistry::findField(const ClassInfo& info, const std::string& field) {
+    for (const ClassInfo* c = &info; c; c = c->baseName.empty() ? nullptr : find(c->baseName))
+        for (const auto& f : c->fields)
+            if (f.name == field) return &f;
+    return nullptr;
+}
+
+std::vector<const FieldInfo*> ClassRegistry::allFields(const ClassInfo& info) {
+    std::vector<const ClassInfo*> chain;
+    for (const ClassInfo* c = &info; c && chain.size() < 32; c = c->baseName.empty() ? nullptr : find(c->baseName))
+        chain.push_back(c);
+    std::vector<const FieldInfo*> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (const auto& f : (*it)->fields) out.push_back(&f);
+    return out;
+}
+
+const std::function<void(Component&)>* ClassRegistry::findOperation(const ClassInfo& info, const std::string& op) {
+    int depth = 0;
+    for (const ClassInfo* c = &info; c && depth < 32; c = c->baseName.empty() ? nullptr : find(c->baseName), ++depth) {
+        auto it = c->operations.find(op);
+        if (it != c->operations.end()) return &it->second;
+    }
+    return nullptr;
+}
+
+bool ClassRegistry::isA(const ClassInfo& info, const std::string& ancestorName) {
+    int depth = 0;
+    for (const ClassInfo* c = &info; c && depth < 32; c = c->baseName.empty() ? nullptr : find(c->baseName), ++depth)
+        if (c->name == ancestorName) return true;
+    return false;
+}
+
+std::vector<std::string> ClassRegistry::names() {
+    std::vector<std::string> out;
+    for (auto& [name, info] : tables().byName) out.push_back(name);
+    return out;
+}
+
+} // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// Registry of component and settings classes by name: factories, fields read from assets, and
+// named operations (invoke-by-name and event lists use the same registry).
+
+#include "engine/core/Reflect.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+class Component;
+
+/// What the registry knows of one class.
+struct ClassInfo {
+    std::string name;
+    std::string baseName;                                  ///< registered base class, or empty
+    std::function<std::unique_ptr<Component>()> create;    ///< null for abstract classes and settings
+    std::function<std::shared_ptr<void>()> createSettings; ///< for settings assets
+    std::vector<FieldInfo> fields;                         ///< own fields, in declaration order
+    std::map<std::string, std::function<void(Component&)>> operations;
+    std::type_index type = typeid(void);
+    bool isSettings = false;
+};
+
+class ClassRegistry {
+public:
+    /// @return the class registered under this name, or null
+    static const ClassInfo* find(const std::string& name);
+    /// @return the class registered for this C++ type, or null
+    static const ClassInfo* find(std::type_index type);
+    /// @return the field of the class or one of its registered bases, or null
+    static const FieldInfo* findField(const ClassInfo& info, const std::string& field);
+    /// @return every field of the class and its bases, bases first
+    static std::vector<const FieldInfo*> allFields(const ClassInfo& info);
+    /// @return the operation of the class or a base, or null
+    static const std::function<void(Component&)>* findOperation(const ClassInfo& info, const std::string& op);
+    /// @return true when `info` is `ancestorName` or derives from it
+    static bool isA(const ClassInfo& info, const std::string& ancestorName);
+    /// @return every registered class name, sorted
+    static std::vector<std::string> names();
+
+    static ClassInfo& add(ClassInfo info);
+};
+
+/// Fluent registration: ClassBuilder<Player>("Player").base("Unit").field("_piecesFolder", &Player::_piecesFolder)
+template <class T>
+class ClassBuilder {
+public:
+    explicit ClassBuilder(std::string name, bool abstract = false) {
+        ClassInfo info;
+        info.name = std::move(name);
+        info.type = typeid(T);
+        if constexpr (std::is_base_of_v<Component, T> && std::is_default_constructible_v<T> &&
+                      !std::is_abstract_v<T>) {
+            if (!abstract) info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        }
+        info_ = &ClassRegistry::add(std::move(info));
+    }
+    ClassBuilder& base(std::string name) {
+        info_->baseName = std::move(name);
+        return *this;
+    }
+    template <class M> ClassBuilder& field(std::string name, M T::*member) {
+        info_->fields.push_back(makeField<T>(std::move(name), member));
+        return *this;
+    }
+    /// A field with custom reading (for properties).
+    ClassBuilder& field(FieldInfo info) {
+        info_->fields.push_back(std::move(info));
+        return *this;
+    }
+    ClassBuilder& operation(std::string name, void (T::*method)()) {
+        info_->operations[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        return *this;
+    }
+    ClassBuilder& operation(std::string name, std::function<void(T&)> fn) {
+        info_->operations[std::move(name)] = [fn](Component& c) { fn(static_cast<T&>(c)); };
+        return *this;
+    }
+
+private:
+    ClassInfo* info_;
+};
+
+/// Registration of a settings asset class (plain data, loaded from assets/resources).
+template <class T>
+class SettingsBuilder {
+public:
+    explicit SettingsBuilder(std::string name) {
+        ClassInfo info;
+        info.name = std::move(name);
+        info.type = typeid(T);
+        info.isSettings = true;
+        info.createSettings = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+        info_ = &ClassRegistry::add(std::move(info));
+    }
+    template <class M> SettingsBuilder& field(std::string name, M T::*member) {
+        info_->fields.push_back(makeField<T>(std::move(name), member));
+        return *this;
+    }
+
+private:
+    ClassInfo* info_;
+};
+
+} // namespace engine

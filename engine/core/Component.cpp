@@ -1,0 +1,35 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Transform& Component::transform() const { return object_->transform(); }
+
+const std::string& Component::className() const {
+    if (!className_) {
+        static const std::string unknown = "Component";
+        const ClassInfo* info = ClassRegistry::find(typeid(*this));
+        const_cast<Component*>(this)->className_ = info ? &info->name : &unknown;
+    }
+    return *className_;
+}
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (object_ && World::exists()) World::current().componentEnabledChanged(*this);
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && !isDestroyed() && object_ && object_->activeInHierarchy();
+}
+
+RoutineHandle Component::startRoutine(Routine routine) { return World::current().startRoutine(*this, std::move(routine)); }
+void Component::stopRoutine(RoutineHandle handle) { World::current().stopRoutine(handle); }
+void Component::stopAllRoutines() { World::current().stopRoutines(*this); }
+void Component::invoke(const std::string& operation, float delay) { World::current().invoke(*this, operation, delay); }
+void Component::cancelInvoke(const std::string& operation) { World::current().cancelInvoke(*this, operation); }
+
+} // namespace engine

@@ -1,0 +1,215 @@
+#include "engine/core/Reflect.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/EventList.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+
+#include <cmath>
+
+namespace engine {
+
+std::string ReadContext::place() const {
+    std::string out;
+    for (const auto& s : path_) {
+        if (!out.empty() && s[0] != '[') out += '.';
+        out += s;
+    }
+    return out;
+}
+
+std::string jsonKind(const Json& v) {
+    switch (v.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
+    case Json::value_t::string: return "the text \"" + v.get<std::string>() + "\"";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return "the number " + v.dump();
+    case Json::value_t::array: return "an array of " + std::to_string(v.size());
+    case Json::value_t::object: return "an object";
+    default: return "a value";
+    }
+}
+
+void readFields(const Json& json, void* object, const std::vector<const FieldInfo*>& fields, ReadContext& ctx,
+                const std::string& owner) {
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const FieldInfo* field = nullptr;
+        for (const FieldInfo* f : fields)
+            if (f->name == it.key()) field = f;
+        ctx.push(it.key());
+        if (!field) {
+            std::string known;
+            for (const FieldInfo* f : fields) known += (known.empty() ? "" : ", ") + f->name;
+            ctx.error("unknown field \"" + it.key() + "\" of " + owner + " (known: " + (known.empty() ? "none" : known) + ")");
+        } else {
+            try {
+                field->read(object, it.value(), ctx);
+            } catch (const FieldError& e) {
+                ctx.error(e.what());
+            }
+        }
+        ctx.pop();
+    }
+}
+
+void readFloats(const Json& j, float* out, int minCount, int maxCount, const char* expected) {
+    if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount)
+        throw FieldError(std::string("expected ") + expected + ", found " + jsonKind(j));
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) throw FieldError(std::string("expected ") + expected + ", found " + jsonKind(j[i]) + " at [" + std::to_string(i) + "]");
+        out[i] = j[i].get<float>();
+        if (!std::isfinite(out[i])) throw FieldError("expected finite numbers");
+    }
+}
+
+glm::vec4 parseHexColor(const std::string& text) {
+    std::string h = text;
+    if (!h.empty() && h[0] == '#') h = h.substr(1);
+    auto bad = [&] { return FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + text + "\""); };
+    if (h.size() != 6 && h.size() != 8) throw bad();
+    for (char c : h)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) throw bad();
+    auto byte = [&](int i) { return std::stoi(h.substr(i, 2), nullptr, 16) / 255.0f; };
+    return {byte(0), byte(2), byte(4), h.size() == 8 ? byte(6) : 1.0f};
+}
+
+void Codec<glm::quat>::read(const Json& j, glm::quat& out, ReadContext&) {
+    glm::vec3 e;
+    readFloats(j, &e.x, 3, 3, "Euler angles in degrees [x, y, z]");
+    out = eulerToQuat(e);
+}
+
+// ---- layers -------------------------------------------------------------------------------------
+
+namespace {
+std::array<std::string, 32>& layerNames() {
+    static std::array<std::string, 32> names = [] {
+        std::array<std::string, 32> n;
+        n[0] = "Default";
+        n[1] = "TransparentFX";
+        n[2] = "Ignore Raycast";
+        n[4] = "Water";
+        n[5] = "UI";
+        return n;
+    }();
+    return names;
+}
+} // namespace
+
+const std::string& Layers::name(int layer) {
+    static const std::string none;
+    return layer >= 0 && layer < 32 ? layerNames()[layer] : none;
+}
+
+int Layers::fromName(const std::string& name) {
+    if (name.empty()) return -1;
+    for (int i = 0; i < 32; ++i)
+        if (layerNames()[i] == name) return i;
+    return -1;
+}
+
+void Layers::setNames(const std::array<std::string, 32>& names) { layerNames() = names; }
+
+void Codec<LayerMask>::read(const Json& j, LayerMask& out, ReadContext&) {
+    if (j.is_number_integer()) {
+        out.value = static_cast<std::uint32_t>(j.get<long long>());
+        return;
+    }
+    if (!j.is_array()) throw FieldError("expected a layer mask: an array of layer names or a whole number, found " + jsonKind(j));
+    out.value = 0;
+    for (const auto& n : j) {
+        if (!n.is_string()) throw FieldError("expected layer names, found " + jsonKind(n));
+        int l = Layers::fromName(n.get<std::string>());
+        if (l < 0) throw FieldError("unknown layer \"" + n.get<std::string>() + "\"");
+        out.value |= 1u << l;
+    }
+}
+
+// ---- references ---------------------------------------------------------------------------------
+
+void readObjectRef(const Json& j, ReadContext& ctx, std::function<void(SceneObject*)> assign) {
+    if (j.is_null()) {
+        assign(nullptr);
+        return;
+    }
+    if (!j.is_object() || !j.contains("ref"))
+        throw FieldError("expected a reference {\"ref\": \"id\"} or null, found " + jsonKind(j));
+    if (j["ref"].is_null()) {
+        assign(nullptr);
+        return;
+    }
+    if (!j["ref"].is_string()) throw FieldError("expected \"ref\" to be an object id, found " + jsonKind(j["ref"]));
+    ctx.resolveObject(j, std::move(assign));
+}
+
+// ---- event lists --------------------------------------------------------------------------------
+
+void Codec<EventList>::read(const Json& j, EventList& out, ReadContext& ctx) {
+    if (!j.is_array()) throw FieldError("expected an event list (an array of {target, component, operation}), found " + jsonKind(j));
+    out.entries().clear();
+    out.entries().resize(j.size());
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        ctx.push("[" + std::to_string(i) + "]");
+        const Json& e = j[i];
+        EventList::Entry* entry = &out.entries()[i];
+        try {
+            if (!e.is_object() || !e.contains("target") || !e.contains("component") || !e.contains("operation"))
+                throw FieldError("expected {\"target\": {\"ref\": \"id\"}, \"component\": \"Class\", \"operation\": \"Name\"}");
+            if (!e["component"].is_string() || !e["operation"].is_string())
+                throw FieldError("expected \"component\" and \"operation\" to be texts");
+            entry->component = e["component"].get<std::string>();
+            entry->operation = e["operation"].get<std::string>();
+            const ClassInfo* info = ClassRegistry::find(entry->component);
+            if (!info) throw FieldError("unknown component class \"" + entry->component + "\"");
+            if (!ClassRegistry::findOperation(*info, entry->operation))
+                throw FieldError(entry->component + " has no operation \"" + entry->operation + "\"");
+            ctx.push("target");
+            readObjectRef(e["target"], ctx, [entry](SceneObject* o) { entry->target = Ref<SceneObject>(o); });
+            ctx.pop();
+        } catch (const FieldError& err) {
+            ctx.error(err.what());
+        }
+        ctx.pop();
+    }
+}
+
+void EventList::invoke() const {
+    for (const Entry& e : entries_) {
+        SceneObject* o = e.target.get();
+        if (!o) {
+            Log::error(fmt::format("Event target of {}.{} is missing; skipped", e.component, e.operation));
+            continue;
+        }
+        Component* target = nullptr;
+        for (const auto& c : o->components())
+            if (!c->isDestroyed())
+                if (const ClassInfo* info = ClassRegistry::find(typeid(*c)); info && ClassRegistry::isA(*info, e.component)) {
+                    target = c.get();
+                    break;
+                }
+        if (!target) {
+            Log::error(fmt::format("\"{}\" has no {} for the event operation {}", o->name(), e.component, e.operation));
+            continue;
+        }
+        const ClassInfo* info = ClassRegistry::find(typeid(*target));
+        const auto* fn = ClassRegistry::findOperation(*info, e.operation);
+        if (!fn) {
+            Log::error(fmt::format("{} has no operation \"{}\"", e.component, e.operation));
+            continue;
+        }
+        World::guard(*target, e.operation.c_str(), [&] { (*fn)(*target); });
+    }
+    auto listeners = listeners_;
+    for (auto& l : listeners) {
+        try {
+            l();
+        } catch (const std::exception& ex) {
+            Log::error(fmt::format("Exception in an event listener: {}", ex.what()));
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,305 @@
+#pragma once
+// Reading fields of components, records and settings assets from JSON assets.
+//
+// A type is readable when a Codec<T> exists: built-ins (numbers, bool, text, glm vectors, colours,
+// rotations), enums with EnumNames<E>, std::vector of readable types, records with a static
+// `describe(Fields<T>&)`, references (Ref<T>), settings assets (SettingsRef<T>), templates
+// (TemplateRef), layer masks and event lists.
+
+#include "engine/core/Errors.h"
+#include "engine/core/Ref.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+namespace engine {
+
+using Json = nlohmann::json;
+class SceneObject;
+class Component;
+class Template;
+
+/// A value of the wrong shape; the loader adds the file and place.
+class FieldError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// What a codec may ask of the loader. Implemented by the scene loader.
+class ReadContext {
+public:
+    virtual ~ReadContext() = default;
+    /// Resolve an object reference once every object of the file exists; assign receives null for
+    /// {"ref": null}. Unknown targets are errors reported by the loader.
+    virtual void resolveObject(const Json& spec, std::function<void(SceneObject*)> assign) = 0;
+    /// @return the settings asset (loaded once per process) or throws FieldError
+    virtual std::shared_ptr<void> settingsAsset(const std::string& name, std::type_index type) = 0;
+    /// @return the object template or throws FieldError
+    virtual std::shared_ptr<const Template> templateAsset(const std::string& name) = 0;
+    /// @return a path inside the assets folder for this asset name, or throws FieldError
+    virtual std::string assetPath(const std::string& name) = 0;
+    /// Report an error at the current place without stopping.
+    virtual void error(const std::string& message) = 0;
+    /// Places for error messages ("objects[2].components[0].fields._speed").
+    void push(const std::string& segment) { path_.push_back(segment); }
+    void pop() { path_.pop_back(); }
+    std::string place() const;
+
+private:
+    std::vector<std::string> path_;
+};
+
+template <class T, class Enable = void> struct Codec;
+
+/// @return a short description of a JSON value's kind, for messages
+std::string jsonKind(const Json& value);
+
+/// Read a value with its codec; type errors throw FieldError.
+template <class T> void readValue(const Json& json, T& out, ReadContext& ctx) { Codec<T>::read(json, out, ctx); }
+
+/// One readable field of a class or record.
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* object, const Json& value, ReadContext& ctx)> read;
+};
+
+template <class Owner, class M> FieldInfo makeField(std::string name, M Owner::*member) {
+    return FieldInfo{std::move(name), [member](void* object, const Json& value, ReadContext& ctx) {
+                         readValue(value, static_cast<Owner*>(object)->*member, ctx);
+                     }};
+}
+
+/// Fields of a plain record, declared in its static describe(Fields<T>&).
+template <class T> class Fields {
+public:
+    template <class M> Fields& field(std::string name, M T::*member) {
+        fields.push_back(makeField<T>(std::move(name), member));
+        return *this;
+    }
+    std::vector<FieldInfo> fields;
+};
+
+/// Read a JSON object into fields: every key must be a known field (errors are reported per key).
+void readFields(const Json& json, void* object, const std::vector<const FieldInfo*>& fields, ReadContext& ctx,
+                const std::string& owner);
+
+template <class T> const std::vector<const FieldInfo*>& recordFields() {
+    static const std::vector<FieldInfo> storage = [] {
+        Fields<T> f;
+        T::describe(f);
+        return f.fields;
+    }();
+    static const std::vector<const FieldInfo*> pointers = [] {
+        std::vector<const FieldInfo*> p;
+        for (const auto& f : storage) p.push_back(&f);
+        return p;
+    }();
+    return pointers;
+}
+
+/// Names of an enum's values for assets: specialise with `static std::vector<std::pair<const char*, E>> values()`.
+template <class E> struct EnumNames;
+
+/// A settings asset referenced by name ("resources/BoxHealth").
+template <class T> struct SettingsRef {
+    std::shared_ptr<T> asset;
+    std::string name;
+    T* get() const { return asset.get(); }
+    T* operator->() const { return asset.get(); }
+    explicit operator bool() const { return static_cast<bool>(asset); }
+};
+
+/// An object template referenced by name ("templates/StickPiece").
+struct TemplateRef {
+    std::shared_ptr<const Template> asset;
+    std::string name;
+    explicit operator bool() const { return static_cast<bool>(asset); }
+};
+
+/// A set of layers, one bit per layer.
+struct LayerMask {
+    std::uint32_t value = 0;
+    bool contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
+};
+
+/// Names of the 32 layers (set from the layers settings asset).
+class Layers {
+public:
+    static const std::string& name(int layer);
+    /// @return the layer with this name, or -1
+    static int fromName(const std::string& name);
+    static void setNames(const std::array<std::string, 32>& names);
+};
+
+// ---- codecs -------------------------------------------------------------------------------------
+
+template <> struct Codec<bool> {
+    static void read(const Json& j, bool& out, ReadContext&) {
+        if (!j.is_boolean()) throw FieldError("expected true or false, found " + jsonKind(j));
+        out = j.get<bool>();
+    }
+};
+
+template <class T> struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static void read(const Json& j, T& out, ReadContext&) {
+        if constexpr (std::is_integral_v<T>) {
+            if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == static_cast<T>(j.get<double>())))
+                throw FieldError("expected a whole number, found " + jsonKind(j));
+            out = static_cast<T>(j.get<double>());
+        } else {
+            if (!j.is_number()) throw FieldError("expected a number, found " + jsonKind(j));
+            out = j.get<T>();
+        }
+    }
+};
+
+template <> struct Codec<std::string> {
+    static void read(const Json& j, std::string& out, ReadContext&) {
+        if (!j.is_string()) throw FieldError("expected a text, found " + jsonKind(j));
+        out = j.get<std::string>();
+    }
+};
+
+void readFloats(const Json& j, float* out, int minCount, int maxCount, const char* expected);
+
+template <int N> struct Codec<glm::vec<N, float, glm::defaultp>> {
+    static void read(const Json& j, glm::vec<N, float, glm::defaultp>& out, ReadContext&) {
+        if constexpr (N == 4) {
+            // Colours: [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa".
+            if (j.is_string()) {
+                out = parseColor(j.get<std::string>());
+                return;
+            }
+            glm::vec4 v(0, 0, 0, 1);
+            readFloats(j, &v.x, 3, 4, "an array of 3 or 4 numbers or a \"#rrggbb\" colour");
+            out = v;
+        } else {
+            readFloats(j, &out.x, N, N, N == 2 ? "an array of 2 numbers" : "an array of 3 numbers");
+        }
+    }
+    static glm::vec4 parseColor(const std::string& text);
+};
+glm::vec4 parseHexColor(const std::string& text);
+template <int N> glm::vec4 Codec<glm::vec<N, float, glm::defaultp>>::parseColor(const std::string& text) {
+    return parseHexColor(text);
+}
+
+/// Rotations: Euler angles in degrees [x, y, z].
+template <> struct Codec<glm::quat> {
+    static void read(const Json& j, glm::quat& out, ReadContext& ctx);
+};
+
+template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void read(const Json& j, E& out, ReadContext&) {
+        const auto values = EnumNames<E>::values();
+        if (j.is_string()) {
+            for (const auto& [name, value] : values)
+                if (j.get<std::string>() == name) {
+                    out = value;
+                    return;
+                }
+        } else if (j.is_number_integer()) {
+            for (const auto& [name, value] : values)
+                if (static_cast<long long>(value) == j.get<long long>()) {
+                    out = value;
+                    return;
+                }
+        }
+        std::string list;
+        for (const auto& [name, value] : values) list += (list.empty() ? "" : ", ") + std::string(name);
+        throw FieldError("expected one of " + list + ", found " + (j.is_string() ? "\"" + j.get<std::string>() + "\"" : jsonKind(j)));
+    }
+};
+
+template <class T> struct Codec<std::vector<T>> {
+    static void read(const Json& j, std::vector<T>& out, ReadContext& ctx) {
+        if (!j.is_array()) throw FieldError("expected an array, found " + jsonKind(j));
+        out.clear();
+        out.resize(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            ctx.push("[" + std::to_string(i) + "]");
+            try {
+                readValue(j[i], out[i], ctx);
+            } catch (const FieldError& e) {
+                ctx.error(e.what());
+            }
+            ctx.pop();
+        }
+    }
+};
+
+template <class T, class = void> struct HasDescribe : std::false_type {};
+template <class T>
+struct HasDescribe<T, std::void_t<decltype(T::describe(std::declval<Fields<T>&>()))>> : std::true_type {};
+
+template <class T> struct Codec<T, std::enable_if_t<HasDescribe<T>::value>> {
+    static void read(const Json& j, T& out, ReadContext& ctx) {
+        if (!j.is_object()) throw FieldError("expected an object, found " + jsonKind(j));
+        readFields(j, &out, recordFields<T>(), ctx, "this record");
+    }
+};
+
+/// Object references: {"ref": "id"} or {"ref": "id/Child/Path"}; null or {"ref": null} for none.
+/// A component reference takes the first component of that type on the object.
+void readObjectRef(const Json& j, ReadContext& ctx, std::function<void(SceneObject*)> assign);
+Component* findComponentOf(SceneObject& object, const std::function<Component*(SceneObject&)>& pick);
+
+template <class T> struct Codec<Ref<T>> {
+    static void read(const Json& j, Ref<T>& out, ReadContext& ctx) {
+        Ref<T>* target = &out;
+        readObjectRef(j, ctx, [target](SceneObject* o) {
+            if constexpr (std::is_same_v<T, SceneObject>) {
+                *target = Ref<T>(o);
+            } else {
+                *target = Ref<T>(o ? pick(*o) : nullptr);
+            }
+        });
+    }
+    static T* pick(SceneObject& o);
+};
+
+template <class T> struct Codec<SettingsRef<T>> {
+    static void read(const Json& j, SettingsRef<T>& out, ReadContext& ctx) {
+        if (j.is_null()) {
+            out = {};
+            return;
+        }
+        if (!j.is_string()) throw FieldError("expected the name of a settings asset, found " + jsonKind(j));
+        out.name = j.get<std::string>();
+        out.asset = std::static_pointer_cast<T>(ctx.settingsAsset(out.name, typeid(T)));
+    }
+};
+
+template <> struct Codec<TemplateRef> {
+    static void read(const Json& j, TemplateRef& out, ReadContext& ctx) {
+        if (j.is_null()) {
+            out = {};
+            return;
+        }
+        if (!j.is_string()) throw FieldError("expected the name of an object template, found " + jsonKind(j));
+        out.name = j.get<std::string>();
+        out.asset = ctx.templateAsset(out.name);
+    }
+};
+
+template <> struct Codec<LayerMask> {
+    static void read(const Json& j, LayerMask& out, ReadContext& ctx);
+};
+
+} // namespace engine
+
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+template <class T> T* Codec<Ref<T>>::pick(SceneObject& o) { return o.template getComponent<T>(); }
+} // namespace engine

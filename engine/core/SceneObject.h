@@ -1,0 +1,117 @@
+#pragma once
+// A scene object: a name, an active flag, a layer, a transform and components.
+
+#include "engine/core/Component.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Transform;
+class World;
+
+class SceneObject final : public Entity {
+public:
+    ~SceneObject() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+
+    // activation
+    bool activeSelf() const { return activeSelf_; }
+    /// @return true when this object and all its ancestors are active (false once removed)
+    bool activeInHierarchy() const;
+    /// Switch the own active flag, running creation, enable and disable hooks as the hierarchy changes.
+    void setActive(bool active);
+
+    int layer() const { return layer_; }
+    /// Set the layer (0..31; other values are clamped with an error).
+    void setLayer(int layer);
+
+    Transform& transform() const { return *transform_; }
+    /// @return the scene this object belongs to (kSurvivingScene when marked to survive loads)
+    int scene() const { return scene_; }
+    static constexpr int kSurvivingScene = -1;
+
+    // components
+    /// Add a component of type T; its creation and enable hooks run at once when the object is active.
+    template <class T, class... Args> T& addComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        attach(std::move(c));
+        return ref;
+    }
+    /// Add an already constructed component (used by the loader).
+    Component& attach(std::unique_ptr<Component> component);
+    /// @return the first live component of type T on this object, or null
+    template <class T> T* getComponent() const {
+        for (const auto& c : components_)
+            if (!c->isDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (!c->isDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    /// @return the first T on this object or its descendants (depth first; inactive ones only if asked)
+    template <class T> T* getComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        forEachInHierarchy([&](SceneObject& o) {
+            if (!includeInactive && !o.activeInHierarchy()) return true;
+            found = o.getComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T> std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        forEachInHierarchy([&](SceneObject& o) {
+            if (includeInactive || o.activeInHierarchy())
+                for (T* t : o.getComponents<T>()) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    /// @return the first T on this object or its ancestors
+    template <class T> T* getComponentInParent() const {
+        for (const SceneObject* o = this; o; o = o->parentObject())
+            if (T* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// Visit this object and its descendants depth first; the visitor returns false to stop.
+    void forEachInHierarchy(const std::function<bool(SceneObject&)>& visit) const;
+    /// @return the parent's object or null
+    SceneObject* parentObject() const;
+    World& world() const { return *world_; }
+
+private:
+    friend class World;
+    SceneObject() = default;
+
+    std::string name_;
+    bool activeSelf_ = true;
+    int layer_ = 0;
+    int scene_ = 0;
+    Transform* transform_ = nullptr;
+    World* world_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+} // namespace engine
+
+namespace engine {
+template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
+template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
+    return object_->getComponentInChildren<T>(includeInactive);
+}
+template <class T> T* Component::getComponentInParent() const { return object_->getComponentInParent<T>(); }
+} // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/core/Transform.h"
+
+#include "engine/core/World.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+float wrapDegrees(float d) {
+    d = std::fmod(d, 360.0f);
+    if (d < 0) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    // Tiny negative values round to 360; keep them at 0.
+    if (std::abs(d - 360.0f) < 1e-4f || std::abs(d) < 1e-4f) d = 0.0f;
+    return d;
+}
+} // namespace
+
+glm::quat eulerToQuat(const glm::vec3& degrees) {
+    glm::vec3 r = glm::radians(degrees);
+    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
+
+glm::vec3 quatToEuler(const glm::quat& q) {
+    glm::vec3 f = q * glm::vec3(0, 0, 1);
+    glm::vec3 u = q * glm::vec3(0, 1, 0);
+    glm::vec3 r = q * glm::vec3(1, 0, 0);
+    float x, y, z;
+    float sx = std::clamp(-f.y, -1.0f, 1.0f);
+    x = std::asin(sx);
+    if (std::abs(sx) > 0.99999f) {
+        z = 0.0f;
+        y = std::atan2(-r.z, r.x);
+    } else {
+        y = std::atan2(f.x, f.z);
+        z = std::atan2(r.y, u.y);
+    }
+    return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
+}
+
+glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = eulerToQuat(degrees); }
+
+glm::mat4 Transform::localToWorld() const {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                  glm::scale(glm::mat4(1.0f), localScale_);
+    return parent_ ? parent_->localToWorld() * m : m;
+}
+
+glm::vec3 Transform::position() const {
+    return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
+}
+
+glm::quat Transform::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_; }
+glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
+
+glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void Transform::setPosition(const glm::vec3& p) {
+    localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.0f)) : p;
+}
+
+void Transform::setRotation(const glm::quat& r) {
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
+}
+
+void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(eulerToQuat(degrees)); }
+
+bool Transform::isChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+void Transform::detachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+}
+
+void Transform::setParent(Transform* parent, bool keepWorldPose) { setParentAt(parent, -1, keepWorldPose); }
+
+void Transform::setParentAt(Transform* parent, int index, bool keepWorldPose) {
+    if (parent && parent->isChildOf(this))
+        throw InvalidOperationError("A transform cannot become a child of itself or of its descendants");
+    glm::vec3 wp = position();
+    glm::quat wr = rotation();
+    glm::vec3 ws = lossyScale();
+    detachFromParent();
+    parent_ = parent;
+    if (parent) {
+        auto& siblings = parent->children_;
+        if (index < 0 || index > static_cast<int>(siblings.size())) siblings.push_back(this);
+        else siblings.insert(siblings.begin() + index, this);
+    }
+    if (keepWorldPose) {
+        setPosition(wp);
+        setRotation(wr);
+        glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
+        localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
+                                ps.z != 0 ? ws.z / ps.z : ws.z);
+    }
+    if (World::exists()) World::current().refreshActivation(gameObject());
+}
+
+Transform& Transform::child(int index) const {
+    if (index < 0 || index >= static_cast<int>(children_.size()))
+        throw std::out_of_range("Transform child index " + std::to_string(index) + " is out of range");
+    return *children_[index];
+}
+
+int Transform::siblingIndex() const {
+    if (!parent_) return 0;
+    const auto& s = parent_->children_;
+    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::setSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+Transform* Transform::find(const std::string& path) const {
+    if (path.empty()) return const_cast<Transform*>(this);
+    auto slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->gameObject().name() == head) {
+            if (slash == std::string::npos) return c;
+            if (Transform* t = c->find(path.substr(slash + 1))) return t;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace engine
