@@ -130,7 +130,13 @@ void Codec<LayerMask>::read(const Json& j, LayerMask& out, ReadContext&) {
 
 // ---- references ---------------------------------------------------------------------------------
 
-void readObjectRef(const Json& j, ReadContext& ctx, std::function<void(SceneObject*)> assign) {
+std::string classNameOf(std::type_index type) {
+    if (const ClassInfo* info = ClassRegistry::find(type)) return info->name;
+    if (type == typeid(Transform)) return "Transform";
+    return type.name();
+}
+
+void readObjectRef(const Json& j, ReadContext& ctx, std::function<std::string(SceneObject*)> assign) {
     if (j.is_null()) {
         assign(nullptr);
         return;
@@ -167,7 +173,10 @@ void Codec<EventList>::read(const Json& j, EventList& out, ReadContext& ctx) {
             if (!ClassRegistry::findOperation(*info, entry->operation))
                 throw FieldError(entry->component + " has no operation \"" + entry->operation + "\"");
             ctx.push("target");
-            readObjectRef(e["target"], ctx, [entry](SceneObject* o) { entry->target = Ref<SceneObject>(o); });
+            readObjectRef(e["target"], ctx, [entry](SceneObject* o) -> std::string {
+                entry->target = Ref<SceneObject>(o);
+                return {};
+            });
             ctx.pop();
         } catch (const FieldError& err) {
             ctx.error(err.what());

@@ -41,7 +41,8 @@ public:
     virtual ~ReadContext() = default;
     /// Resolve an object reference once every object of the file exists; assign receives null for
     /// {"ref": null}. Unknown targets are errors reported by the loader.
-    virtual void resolveObject(const Json& spec, std::function<void(SceneObject*)> assign) = 0;
+    /// assign returns an error text when the object does not fit (empty when it does).
+    virtual void resolveObject(const Json& spec, std::function<std::string(SceneObject*)> assign) = 0;
     /// @return the settings asset (loaded once per process) or throws FieldError
     virtual std::shared_ptr<void> settingsAsset(const std::string& name, std::type_index type) = 0;
     /// @return the object template or throws FieldError
@@ -251,21 +252,27 @@ template <class T> struct Codec<T, std::enable_if_t<HasDescribe<T>::value>> {
 
 /// Object references: {"ref": "id"} or {"ref": "id/Child/Path"}; null or {"ref": null} for none.
 /// A component reference takes the first component of that type on the object.
-void readObjectRef(const Json& j, ReadContext& ctx, std::function<void(SceneObject*)> assign);
+void readObjectRef(const Json& j, ReadContext& ctx, std::function<std::string(SceneObject*)> assign);
+/// @return the registered class name of T, or a readable C++ name
+std::string classNameOf(std::type_index type);
 Component* findComponentOf(SceneObject& object, const std::function<Component*(SceneObject&)>& pick);
 
 template <class T> struct Codec<Ref<T>> {
     static void read(const Json& j, Ref<T>& out, ReadContext& ctx) {
         Ref<T>* target = &out;
-        readObjectRef(j, ctx, [target](SceneObject* o) {
+        readObjectRef(j, ctx, [target](SceneObject* o) -> std::string {
             if constexpr (std::is_same_v<T, SceneObject>) {
                 *target = Ref<T>(o);
             } else {
-                *target = Ref<T>(o ? pick(*o) : nullptr);
+                T* c = o ? pick(*o) : nullptr;
+                *target = Ref<T>(c);
+                if (o && !c) return "the object \"" + objectName(*o) + "\" has no " + classNameOf(typeid(T));
             }
+            return {};
         });
     }
     static T* pick(SceneObject& o);
+    static std::string objectName(SceneObject& o);
 };
 
 template <class T> struct Codec<SettingsRef<T>> {
@@ -302,4 +309,5 @@ template <> struct Codec<LayerMask> {
 
 namespace engine {
 template <class T> T* Codec<Ref<T>>::pick(SceneObject& o) { return o.template getComponent<T>(); }
+template <class T> std::string Codec<Ref<T>>::objectName(SceneObject& o) { return o.name(); }
 } // namespace engine

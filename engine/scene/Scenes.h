@@ -31,8 +31,8 @@ public:
     /// @return false with logged errors when it is malformed; nothing is left behind then
     static bool addScene(const std::string& name);
 
-    /// Checks run after a scene's objects exist and before their hooks run (validation). Each returns
-    /// error messages; any error makes the load fail.
+    /// Checks run after a scene's objects exist and before their hooks run. Each returns error
+    /// messages, which are logged; the scene still loads (the validate command fails on them).
     using Validator = std::function<std::vector<std::string>(const std::string& sceneName, World& world)>;
     static void addValidator(Validator validator);
     static void clearValidators();

@@ -1,0 +1,188 @@
+#include "engine/scene/Assets.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "engine/log/Log.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#ifndef STICKRUN_DEFAULT_ASSETS_DIR
+#define STICKRUN_DEFAULT_ASSETS_DIR "assets"
+#endif
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+fs::path& rootPath() {
+    static fs::path p = STICKRUN_DEFAULT_ASSETS_DIR;
+    return p;
+}
+} // namespace
+
+void Assets::setRoot(const fs::path& root) { rootPath() = root; }
+const fs::path& Assets::root() { return rootPath(); }
+
+fs::path Assets::resolve(const std::string& name, const std::string& extension) {
+    auto refuse = [&](const std::string& why) {
+        return AssetError("asset name \"" + name + "\" " + why + "; names are relative paths inside assets/");
+    };
+    if (name.empty()) throw refuse("is empty");
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 32 || c == '\\' || c == ':') throw refuse("has a character that names may not hold");
+    fs::path rel(name);
+    if (rel.is_absolute() || name[0] == '/') throw refuse("is absolute");
+    for (const auto& part : rel)
+        if (part == ".." || part == ".") throw refuse("steps outside its folder");
+    if (!rel.has_extension() && !extension.empty()) rel += extension;
+    fs::path full = rootPath() / rel;
+    // Links inside assets/ must not lead outside it either.
+    std::error_code ec;
+    fs::path canonicalRoot = fs::weakly_canonical(rootPath(), ec);
+    fs::path canonicalFull = fs::weakly_canonical(full, ec);
+    if (!ec) {
+        auto r = canonicalRoot.native(), f = canonicalFull.native();
+        if (f.compare(0, r.size(), r) != 0) throw refuse("resolves outside the assets folder");
+    }
+    return full;
+}
+
+std::string Assets::displayName(const fs::path& file) {
+    std::error_code ec;
+    fs::path rel = fs::relative(file, rootPath(), ec);
+    if (ec || rel.empty() || rel.native().rfind("..", 0) == 0) return file.string();
+    return rel.generic_string();
+}
+
+Json Assets::readJson(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw AssetError(displayName(file) + ": cannot be read (missing or not readable)");
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        // Turn the byte offset into a line and column.
+        std::size_t byte = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+        int line = 1, column = 1;
+        for (std::size_t i = 0; i < byte; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                column = 1;
+            } else {
+                ++column;
+            }
+        }
+        std::string what = e.what();
+        auto pos = what.find("syntax error");
+        if (pos != std::string::npos) what = what.substr(pos);
+        throw AssetError(fmt::format("{}: line {}, column {}: malformed JSON ({})", displayName(file), line, column, what));
+    }
+}
+
+// ---- settings assets ----------------------------------------------------------------------------
+
+namespace {
+std::map<std::string, std::shared_ptr<void>>& cache() {
+    static std::map<std::string, std::shared_ptr<void>> c;
+    return c;
+}
+
+/// Reads fields of a settings asset: settings hold no object references.
+class SettingsReadContext : public ReadContext {
+public:
+    explicit SettingsReadContext(std::string file) : file_(std::move(file)) {}
+    void resolveObject(const Json&, std::function<std::string(SceneObject*)>) override {
+        throw FieldError("settings assets cannot refer to scene objects");
+    }
+    std::shared_ptr<void> settingsAsset(const std::string& name, std::type_index type) override {
+        try {
+            return SettingsAssets::loadOrThrow(name, type);
+        } catch (const AssetError& e) {
+            throw FieldError(e.what());
+        }
+    }
+    std::shared_ptr<const Template> templateAsset(const std::string& name) override;
+    std::string assetPath(const std::string& name) override {
+        try {
+            return Assets::resolve(name, "").string();
+        } catch (const AssetError& e) {
+            throw FieldError(e.what());
+        }
+    }
+    void error(const std::string& message) override { errors.push_back(file_ + ": " + place() + ": " + message); }
+    std::vector<std::string> errors;
+
+private:
+    std::string file_;
+};
+} // namespace
+} // namespace engine
+
+#include "engine/scene/Template.h"
+
+namespace engine {
+
+std::shared_ptr<const Template> SettingsReadContext::templateAsset(const std::string& name) {
+    try {
+        return Template::load(name);
+    } catch (const AssetError& e) {
+        throw FieldError(e.what());
+    }
+}
+
+std::shared_ptr<void> SettingsAssets::loadOrThrow(const std::string& name, std::type_index type) {
+    const ClassInfo* info = ClassRegistry::find(type);
+    if (!info || !info->isSettings) throw AssetError("\"" + name + "\": the requested class is not a registered settings class");
+    std::string key = name + "#" + info->name;
+    auto it = cache().find(key);
+    if (it != cache().end()) return it->second;
+
+    fs::path file = Assets::resolve(name, ".json");
+    Json json = Assets::readJson(file);
+    std::string display = Assets::displayName(file);
+    if (!json.is_object()) throw AssetError(display + ": expected an object {\"class\": ..., \"fields\": {...}}");
+    if (json.contains("class")) {
+        if (!json["class"].is_string() || json["class"].get<std::string>() != info->name)
+            throw AssetError(display + ": class: expected \"" + info->name + "\", found " + jsonKind(json["class"]));
+    }
+    for (auto i = json.begin(); i != json.end(); ++i)
+        if (i.key() != "class" && i.key() != "fields")
+            throw AssetError(display + ": " + i.key() + ": unknown entry (expected \"class\" and \"fields\")");
+    std::shared_ptr<void> asset = info->createSettings();
+    if (json.contains("fields")) {
+        if (!json["fields"].is_object()) throw AssetError(display + ": fields: expected an object, found " + jsonKind(json["fields"]));
+        SettingsReadContext ctx(display);
+        ctx.push("fields");
+        readFields(json["fields"], asset.get(), ClassRegistry::allFields(*info), ctx, info->name);
+        if (!ctx.errors.empty()) {
+            std::string all;
+            for (auto& e : ctx.errors) all += (all.empty() ? "" : "\n") + e;
+            throw AssetError(all);
+        }
+    }
+    cache()[key] = asset;
+    return asset;
+}
+
+std::shared_ptr<void> SettingsAssets::load(const std::string& name, std::type_index type) {
+    try {
+        return loadOrThrow(name, type);
+    } catch (const AssetError& e) {
+        Log::error(e.what());
+        return nullptr;
+    }
+}
+
+std::shared_ptr<void> SettingsAssets::reload(const std::string& name, std::type_index type) {
+    const ClassInfo* info = ClassRegistry::find(type);
+    if (info) cache().erase(name + "#" + info->name);
+    return load(name, type);
+}
+
+void SettingsAssets::clearCache() { cache().clear(); }
+
+} // namespace engine

@@ -1,0 +1,121 @@
+#include "engine/scene/Scenes.h"
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/SceneReader.h"
+
+#include <algorithm>
+#include <set>
+
+namespace engine {
+namespace {
+struct State {
+    std::vector<std::string> buildList;
+    bool loaded = false;
+    std::vector<Scenes::Validator> validators;
+    std::vector<Scenes::LoadListener> listeners;
+};
+State& state() {
+    static State s;
+    return s;
+}
+} // namespace
+
+void Scenes::loadBuildList() {
+    auto file = Assets::resolve("build", ".json");
+    Json json = Assets::readJson(file);
+    std::string display = Assets::displayName(file);
+    if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array())
+        throw AssetError(display + ": expected {\"scenes\": [\"MainMenu\", \"Level_1\", ...]}");
+    for (auto i = json.begin(); i != json.end(); ++i)
+        if (i.key() != "scenes") throw AssetError(display + ": " + i.key() + ": unknown entry (expected only \"scenes\")");
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < json["scenes"].size(); ++i) {
+        const Json& n = json["scenes"][i];
+        std::string where = display + ": scenes[" + std::to_string(i) + "]: ";
+        if (!n.is_string()) throw AssetError(where + "expected a scene name, found " + jsonKind(n));
+        std::string name = n.get<std::string>();
+        Assets::resolve("scenes/" + name, ".json"); // names are asset names: refuse paths
+        if (name.find('/') != std::string::npos) throw AssetError(where + "a scene name holds no \"/\"");
+        if (!seen.insert(name).second) throw AssetError(where + "\"" + name + "\" is listed twice");
+        names.push_back(name);
+    }
+    if (names.empty()) throw AssetError(display + ": scenes: the build list is empty");
+    state().buildList = std::move(names);
+    state().loaded = true;
+}
+
+const std::vector<std::string>& Scenes::buildList() {
+    if (!state().loaded) {
+        try {
+            loadBuildList();
+        } catch (const AssetError& e) {
+            Log::error(e.what());
+            state().loaded = true;
+        }
+    }
+    return state().buildList;
+}
+
+bool Scenes::inBuildList(const std::string& name) {
+    const auto& list = buildList();
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+void Scenes::setBuildList(std::vector<std::string> names) {
+    state().buildList = std::move(names);
+    state().loaded = true;
+}
+
+bool Scenes::addScene(const std::string& name) {
+    std::filesystem::path file;
+    Json json;
+    try {
+        file = Assets::resolve("scenes/" + name, ".json");
+        json = Assets::readJson(file);
+    } catch (const AssetError& e) {
+        Log::error(e.what());
+        return false;
+    }
+    SceneReader reader(Assets::displayName(file));
+    reader.readScene(json);
+    if (!reader.finish()) {
+        for (const auto& e : reader.errors()) Log::error(e);
+        return false;
+    }
+    for (auto& v : state().validators)
+        for (const auto& e : v(name, World::current())) Log::error(e);
+    reader.runHooks();
+    return true;
+}
+
+bool Scenes::loadNow(const std::string& name) {
+    if (!inBuildList(name)) {
+        Log::error("The scene \"" + name + "\" is not in the build list; nothing was loaded");
+        return false;
+    }
+    bool ok = true;
+    World::current().replaceScene(name, [&] { ok = addScene(name); });
+    for (auto& l : state().listeners) l(name);
+    return ok;
+}
+
+bool Scenes::requestLoad(const std::string& name) {
+    if (!inBuildList(name)) {
+        Log::error("The scene \"" + name + "\" is not in the build list; nothing was loaded");
+        return false;
+    }
+    World::current().requestSceneLoad(name, [name] {
+        addScene(name);
+        for (auto& l : state().listeners) l(name);
+    });
+    return true;
+}
+
+void Scenes::addValidator(Validator validator) { state().validators.push_back(std::move(validator)); }
+void Scenes::clearValidators() { state().validators.clear(); }
+void Scenes::addLoadListener(LoadListener listener) { state().listeners.push_back(std::move(listener)); }
+
+} // namespace engine
