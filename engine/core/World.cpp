@@ -37,16 +37,9 @@ World& World::current() {
 
 bool World::exists() { return current_ != nullptr; }
 
-void World::guard(const Component& component, const char* hook, const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Log::error(fmt::format("{} in {} of {} on \"{}\": {}", "Exception", hook, component.className(),
-                               component.gameObject().name(), e.what()));
-    } catch (...) {
-        Log::error(fmt::format("Unknown exception in {} of {} on \"{}\"", hook, component.className(),
-                               component.gameObject().name()));
-    }
+void World::logHookException(const Component& component, const char* hook, const char* what) {
+    Log::error(fmt::format("Exception in {} of {} on \"{}\": {}", hook, component.className(), component.gameObject().name(),
+                           what));
 }
 
 // ---- objects ------------------------------------------------------------------------------------

@@ -125,7 +125,16 @@ public:
     void cancelInvoke(const Component& target, const std::string& operation);
 
     /// Run a hook and log an escaping exception as an error naming the class; the caller goes on.
-    static void guard(const Component& component, const char* hook, const std::function<void()>& fn);
+    template <class Fn> static void guard(const Component& component, const char* hook, Fn&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            logHookException(component, hook, e.what());
+        } catch (...) {
+            logHookException(component, hook, "unknown exception");
+        }
+    }
+    static void logHookException(const Component& component, const char* hook, const char* what);
 
     // used by SceneObject and Component
     void attached(Component& component);
