@@ -21,6 +21,10 @@ public:
     static void setTimeScale(float scale);
     /// Set the physics step; a step of 0 or less is refused with an error and the step is unchanged.
     static void setPhysicsStep(float step);
+
+    /// Frame-rate cap of the window (frames per second; 0 or less: no cap beyond vertical sync).
+    static int targetFrameRate();
+    static void setTargetFrameRate(int fps);
 };
 
 } // namespace engine

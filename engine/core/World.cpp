@@ -494,6 +494,12 @@ float Time::timeScale() { return World::exists() ? World::current().clock().time
 float Time::physicsStep() { return World::exists() ? World::current().clock().physicsStep : kDefaultPhysicsStep; }
 long Time::frameCount() { return World::exists() ? World::current().clock().frameCount : 0; }
 
+namespace {
+int gTargetFrameRate = 60;
+}
+int Time::targetFrameRate() { return gTargetFrameRate; }
+void Time::setTargetFrameRate(int fps) { gTargetFrameRate = fps; }
+
 void Time::setTimeScale(float scale) {
     if (!(scale >= 0) || !std::isfinite(scale)) {
         Log::error(fmt::format("Time scale {} is not allowed; using 0", scale));

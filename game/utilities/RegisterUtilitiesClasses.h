@@ -1,0 +1,6 @@
+#pragma once
+
+namespace Zemra::Utilities {
+/// Register the utility components with the engine's class registry.
+void RegisterUtilitiesClasses();
+}

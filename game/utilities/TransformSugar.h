@@ -1,0 +1,56 @@
+#pragma once
+// Per-axis setters of a transform and child lists.
+
+#include "engine/core/Transform.h"
+
+#include <functional>
+#include <vector>
+
+namespace Zemra::Utilities {
+
+/// Writes the non-zero components of a vector into a transform value, keeping the others.
+class OnlyAxis {
+public:
+    explicit OnlyAxis(std::function<void(glm::vec3)> process) : _process(std::move(process)) {}
+    void Call(const glm::vec3& v) const { _process(v); }
+    void X(float a) const { Call({a, 0, 0}); }
+    void Y(float a) const { Call({0, a, 0}); }
+    void Z(float a) const { Call({0, 0, a}); }
+    void X(const glm::vec3& v) const { Call({v.x, 0, 0}); }
+    void Y(const glm::vec3& v) const { Call({0, v.y, 0}); }
+    void Z(const glm::vec3& v) const { Call({0, 0, v.z}); }
+
+private:
+    std::function<void(glm::vec3)> _process;
+};
+
+class TransformSugar {
+public:
+    static std::vector<engine::Transform*> GetChildTransforms(const engine::Transform& target) { return target.children(); }
+    /// @return the last direct child, or null
+    static engine::Transform* GetLastChild(const engine::Transform& target) {
+        return target.childCount() == 0 ? nullptr : target.children().back();
+    }
+    static OnlyAxis Process(std::function<glm::vec3()> getter, std::function<void(glm::vec3)> setter) {
+        return OnlyAxis([getter, setter](glm::vec3 axis) {
+            glm::vec3 v = getter();
+            for (int i = 0; i < 3; ++i)
+                if (axis[i] != 0.0f) v[i] = axis[i];
+            setter(v);
+        });
+    }
+    static OnlyAxis Position(engine::Transform& t) {
+        return Process([&t] { return t.position(); }, [&t](glm::vec3 v) { t.setPosition(v); });
+    }
+    static OnlyAxis LocalPosition(engine::Transform& t) {
+        return Process([&t] { return t.localPosition(); }, [&t](glm::vec3 v) { t.setLocalPosition(v); });
+    }
+    static OnlyAxis Euler(engine::Transform& t) {
+        return Process([&t] { return t.eulerAngles(); }, [&t](glm::vec3 v) { t.setEulerAngles(v); });
+    }
+    static OnlyAxis LocalEuler(engine::Transform& t) {
+        return Process([&t] { return t.localEulerAngles(); }, [&t](glm::vec3 v) { t.setLocalEulerAngles(v); });
+    }
+};
+
+} // namespace Zemra::Utilities
