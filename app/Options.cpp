@@ -1,0 +1,63 @@
+#include "app/Options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cmath>
+#include <iostream>
+
+namespace stickrun {
+
+std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
+    Options o;
+    CLI::App app{"Stickrun: a portrait 3D runner. Drag to steer; use the stick up after the finish line to win.\n"
+                 "Without options it opens the window at the main menu.",
+                 "stickrun"};
+    app.set_version_flag("--version", "stickrun 0.1");
+    std::string scene, input, report, assets, dataDir, screenshot;
+    unsigned seed = 0;
+    app.add_flag("--headless", o.headless, "Run without a window in 1/60 s frames and exit (needs --seconds)");
+    app.add_flag("--validate", o.validate, "Check the build list, every scene and every template, print the errors and exit (non-zero on errors)");
+    auto* sceneOpt = app.add_option("--scene", scene, "Scene of the build list to open (default: the first one)");
+    auto* secondsOpt = app.add_option("--seconds", o.seconds, "Headless: seconds of game time to run")->check(CLI::PositiveNumber);
+    auto* inputOpt = app.add_option("--input", input, "Headless: JSON input script of timed pointer and key events")->check(CLI::ExistingFile);
+    auto* reportOpt = app.add_option("--report", report, "Headless: write a JSON report of the run to this file");
+    auto* assetsOpt = app.add_option("--assets", assets, "Assets folder (default: the one the build was made with)")->check(CLI::ExistingDirectory);
+    auto* dataOpt = app.add_option("--data-dir", dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/stickrun or ~/.local/share/stickrun)");
+    auto* seedOpt = app.add_option("--seed", seed, "Fix the random generator's seed for this run");
+    auto* shotOpt = app.add_option("--screenshot", screenshot, "Save a PNG of the frame at --at seconds, then exit");
+    app.add_option("--at", o.at, "Time of the screenshot in seconds (default 0)")->check(CLI::NonNegativeNumber);
+    app.add_option("--width", o.width, "Window width in pixels (default 540)")->check(CLI::Range(64, 8192));
+    app.add_option("--height", o.height, "Window height in pixels (default 960)")->check(CLI::Range(64, 8192));
+    inputOpt->needs(app.get_option("--headless"));
+    reportOpt->needs(app.get_option("--headless"));
+    (void)secondsOpt;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        exitCode = app.exit(e);
+        return std::nullopt;
+    } catch (const CLI::CallForVersion& e) {
+        exitCode = app.exit(e);
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "stickrun: " << e.what() << "\nRun 'stickrun --help' for the options.\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (*sceneOpt) o.scene = scene;
+    if (*inputOpt) o.input = input;
+    if (*reportOpt) o.report = report;
+    if (*assetsOpt) o.assets = assets;
+    if (*dataOpt) o.dataDir = dataDir;
+    if (*seedOpt) o.seed = seed;
+    if (*shotOpt) o.screenshot = screenshot;
+    if (o.headless && o.validate) {
+        std::cerr << "stickrun: --headless and --validate do not go together\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    exitCode = 0;
+    return o;
+}
+
+} // namespace stickrun

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of stickrun.
+
+#include <optional>
+#include <string>
+
+namespace stickrun {
+
+struct Options {
+    bool headless = false;
+    bool validate = false;
+    std::optional<std::string> scene;  ///< the scene to open (default: the first of the build list)
+    double seconds = 10;               ///< headless: how long to run
+    std::optional<std::string> input;  ///< headless: input script
+    std::optional<std::string> report; ///< headless: where to write the report
+    std::optional<std::string> assets; ///< the assets folder
+    std::optional<std::string> dataDir;
+    std::optional<unsigned> seed;
+    std::optional<std::string> screenshot; ///< save a PNG of the frame at `at` seconds and exit
+    double at = 0;
+    int width = 540, height = 960;
+};
+
+/// Parse the command line. @return the options, or nothing after printing help or an error
+/// (exitCode tells which: 0 for --help, 2 for a bad option).
+std::optional<Options> parseOptions(int argc, char** argv, int& exitCode);
+
+} // namespace stickrun

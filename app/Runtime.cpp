@@ -1,0 +1,65 @@
+#include "app/Runtime.h"
+
+#include "app/Modules.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Scenes.h"
+
+#include <stdexcept>
+
+namespace stickrun {
+
+void registerAllClasses() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    registerModuleClasses();
+}
+
+Runtime::Runtime(const Options& options, bool withRendering) : options_(options) {
+    registerAllClasses();
+    if (options.assets) engine::Assets::setRoot(*options.assets);
+    try {
+        engine::Scenes::loadBuildList();
+    } catch (const engine::AssetError& e) {
+        throw std::runtime_error(e.what());
+    }
+    world_ = std::make_unique<engine::World>();
+    openModules(*this, options_, withRendering);
+}
+
+Runtime::~Runtime() {
+    closeModules(*this);
+    world_.reset();
+    systems_.clear();
+}
+
+void Runtime::addSystem(std::unique_ptr<engine::System> system) {
+    world_->addSystem(system.get());
+    systems_.push_back(std::move(system));
+}
+
+bool Runtime::openFirstScene() {
+    const auto& list = engine::Scenes::buildList();
+    if (list.empty()) return false;
+    std::string name = options_.scene.value_or(list.front());
+    if (!engine::Scenes::inBuildList(name)) {
+        engine::Log::error("The scene \"" + name + "\" is not in the build list (assets/build.json)");
+        return false;
+    }
+    return engine::Scenes::loadNow(name);
+}
+
+void Runtime::frame(float dt) {
+    world_->frame(dt);
+    if (!seeded_) {
+        // Once per launch, after the first scene has loaded and run its first frame.
+        seeded_ = true;
+        if (options_.seed) engine::Random::seed(*options_.seed);
+        else seedOncePerLaunch();
+    }
+}
+
+} // namespace stickrun

@@ -1,0 +1,45 @@
+#pragma once
+// Everything a run of the game needs, in both the window and headless modes: the class registry,
+// the assets, the stores, the world with its systems, and the first scene.
+
+#include "app/Options.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class World;
+class System;
+} // namespace engine
+
+namespace stickrun {
+
+/// Register every engine and game class with the class registry (idempotent).
+void registerAllClasses();
+
+class Runtime {
+public:
+    /// Set up registry, assets, stores and the world. @throw std::runtime_error with a clear message
+    explicit Runtime(const Options& options, bool withRendering);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    engine::World& world() { return *world_; }
+    /// Load the first scene (the option's or the build list's first). @return false on errors (logged)
+    bool openFirstScene();
+    /// Add a system the runtime owns.
+    void addSystem(std::unique_ptr<engine::System> system);
+    /// Run one frame; the first frame after a scene opens also seeds the generator once per launch.
+    void frame(float dt);
+
+private:
+    Options options_;
+    std::unique_ptr<engine::World> world_;
+    std::vector<std::unique_ptr<engine::System>> systems_;
+    bool seeded_ = false;
+};
+
+} // namespace stickrun

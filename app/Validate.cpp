@@ -1,0 +1,60 @@
+#include "app/Validate.h"
+
+#include "app/Runtime.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Assets.h"
+#include "engine/scene/Scenes.h"
+#include "engine/scene/Template.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace stickrun {
+
+int runValidate(const Options& options) {
+    engine::Log::setTerminalEcho(false);
+    engine::LogCapture capture;
+    int errors = 0;
+    auto flush = [&](const std::string& what) {
+        int n = 0;
+        for (const auto& e : capture.entries())
+            if (e.level == engine::LogLevel::Error) {
+                std::cout << engine::Log::plainText(e.message) << "\n";
+                ++n;
+            }
+        capture.clear();
+        if (n == 0) std::cout << "ok: " << what << "\n";
+        errors += n;
+    };
+    try {
+        Runtime runtime(options, false);
+        flush("build list");
+        for (const auto& scene : engine::Scenes::buildList()) {
+            engine::Scenes::loadNow(scene);
+            flush("scenes/" + scene);
+        }
+        // Templates that no scene uses are checked too.
+        std::filesystem::path dir = engine::Assets::root() / "templates";
+        if (std::filesystem::is_directory(dir))
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+                if (entry.path().extension() != ".json") continue;
+                std::string name = std::filesystem::relative(entry.path(), engine::Assets::root()).replace_extension().generic_string();
+                try {
+                    auto t = engine::Template::load(name);
+                    engine::World probe;
+                    t->instantiate();
+                } catch (const engine::AssetError& e) {
+                    engine::Log::error(e.what());
+                }
+                flush(name);
+            }
+    } catch (const std::exception& e) {
+        std::cout << e.what() << "\n";
+        ++errors;
+    }
+    std::cout << (errors == 0 ? "no errors\n" : std::to_string(errors) + (errors == 1 ? " error\n" : " errors\n"));
+    return errors == 0 ? 0 : 1;
+}
+
+} // namespace stickrun
