@@ -1,0 +1,14 @@
+#pragma once
+
+#include <stdexcept>
+
+namespace engine {
+
+/// A rendering resource that cannot be made (bad mesh or image file, GL failure) or a misuse of the
+/// renderer (a stale handle). The message names the file and the place where there is one.
+class RenderError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+} // namespace engine

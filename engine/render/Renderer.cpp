@@ -1,0 +1,241 @@
+#include "Renderer.h"
+
+#include "CameraMath.h"
+#include "Font.h"
+#include "GlBackend.h"
+#include "ObjLoader.h"
+#include "RenderError.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace engine {
+
+Renderer::Renderer(Backend backend) : backend_(backend) {
+    if (backend_ == Backend::OpenGl) gl_ = std::make_unique<GlBackend>();
+}
+
+Renderer::~Renderer() = default;
+
+// meshes
+
+MeshHandle Renderer::createMesh(const MeshData& data) {
+    auto free = std::find_if(meshes_.begin(), meshes_.end(), [](const MeshSlot& s) { return !s.alive; });
+    if (free == meshes_.end()) free = meshes_.insert(meshes_.end(), MeshSlot{});
+    auto slot = static_cast<std::uint32_t>(free - meshes_.begin());
+    free->alive = true;
+    ++free->generation;
+    free->bounds = data.bounds();
+    free->triangles = int(data.indices.size() / 3);
+    free->path.clear();
+    if (gl_) gl_->createMesh(slot, data);
+    return MeshHandle{slot, free->generation};
+}
+
+MeshHandle Renderer::primitive(Primitive p) {
+    MeshHandle& h = primitives_[static_cast<size_t>(p)];
+    if (!isValid(h)) h = createMesh(makePrimitive(p));
+    return h;
+}
+
+MeshHandle Renderer::loadMesh(const std::string& objPath) {
+    auto cached = meshByPath_.find(objPath);
+    if (cached != meshByPath_.end() && isValid(cached->second)) return cached->second;
+    MeshHandle h = createMesh(loadObj(objPath));
+    meshes_[h.index].path = objPath;
+    meshByPath_[objPath] = h;
+    return h;
+}
+
+void Renderer::destroyMesh(MeshHandle mesh) {
+    if (!isValid(mesh)) return;
+    MeshSlot& s = meshes_[mesh.index];
+    if (!s.path.empty()) meshByPath_.erase(s.path);
+    s.alive = false;
+    if (gl_) gl_->destroyMesh(mesh.index);
+}
+
+bool Renderer::isValid(MeshHandle mesh) const {
+    return mesh.generation != 0 && mesh.index < meshes_.size() && meshes_[mesh.index].alive &&
+           meshes_[mesh.index].generation == mesh.generation;
+}
+
+const Renderer::MeshSlot& Renderer::meshSlot(MeshHandle mesh) const {
+    if (!isValid(mesh))
+        throw RenderError(mesh ? "the mesh handle is stale (its mesh was destroyed)" : "the mesh handle is empty");
+    return meshes_[mesh.index];
+}
+
+Aabb Renderer::meshBounds(MeshHandle mesh) const { return meshSlot(mesh).bounds; }
+
+// textures
+
+TextureHandle Renderer::createTexture(const Image& image) {
+    if (image.empty() || image.pixels.size() != size_t(image.width) * image.height * 4)
+        throw RenderError("cannot make a texture of an empty or malformed image");
+    auto free = std::find_if(textures_.begin(), textures_.end(), [](const TextureSlot& s) { return !s.alive; });
+    if (free == textures_.end()) free = textures_.insert(textures_.end(), TextureSlot{});
+    auto slot = static_cast<std::uint32_t>(free - textures_.begin());
+    free->alive = true;
+    ++free->generation;
+    free->size = {image.width, image.height};
+    free->path.clear();
+    if (gl_) gl_->createTexture(slot, image);
+    return TextureHandle{slot, free->generation};
+}
+
+TextureHandle Renderer::loadTexture(const std::string& path) {
+    auto cached = textureByPath_.find(path);
+    if (cached != textureByPath_.end() && isValid(cached->second)) return cached->second;
+    TextureHandle h = createTexture(loadImage(path));
+    textures_[h.index].path = path;
+    textureByPath_[path] = h;
+    return h;
+}
+
+void Renderer::destroyTexture(TextureHandle texture) {
+    if (!isValid(texture)) return;
+    TextureSlot& s = textures_[texture.index];
+    if (!s.path.empty()) textureByPath_.erase(s.path);
+    s.alive = false;
+    if (gl_) gl_->destroyTexture(texture.index);
+}
+
+bool Renderer::isValid(TextureHandle texture) const {
+    return texture.generation != 0 && texture.index < textures_.size() && textures_[texture.index].alive &&
+           textures_[texture.index].generation == texture.generation;
+}
+
+const Renderer::TextureSlot& Renderer::textureSlot(TextureHandle texture) const {
+    if (!isValid(texture))
+        throw RenderError(texture ? "the texture handle is stale (its texture was destroyed)"
+                                  : "the texture handle is empty");
+    return textures_[texture.index];
+}
+
+glm::ivec2 Renderer::textureSize(TextureHandle texture) const { return textureSlot(texture).size; }
+
+// frame
+
+void Renderer::beginFrame(glm::ivec2 drawableSize) {
+    frame_.drawableSize = drawableSize;
+    frame_.passes.clear();
+    frame_.items2D.clear();
+    frame_.glyphs.clear();
+    submitted_ = culled_ = 0;
+    inFrame_ = true;
+}
+
+void Renderer::setCamera(const RenderCamera& camera) {
+    if (!inFrame_) throw RenderError("setCamera() called outside beginFrame() ... endFrame()");
+    frame_.passes.push_back(CameraPass{camera, {}, {}, {}});
+}
+
+void Renderer::setLighting(const DirectionalLight& light, const glm::vec3& ambient) {
+    frame_.light = light;
+    frame_.ambient = ambient;
+}
+
+Renderer::CameraPass& Renderer::currentPass(const char* call) {
+    if (!inFrame_ || frame_.passes.empty())
+        throw RenderError(fmt::format("{} needs a camera: call setCamera() after beginFrame() first", call));
+    return frame_.passes.back();
+}
+
+bool Renderer::draw(MeshHandle mesh, const Material& material, const glm::mat4& model) {
+    CameraPass& pass = currentPass("draw()");
+    const MeshSlot& slot = meshSlot(mesh);
+    std::uint32_t texture = 0;
+    if (material.texture) {
+        textureSlot(material.texture);
+        texture = material.texture.index + 1;
+    }
+    ++submitted_;
+    Aabb world = slot.bounds.transformed(model);
+    if (!isVisible(world, pass.camera.viewProjection())) {
+        ++culled_;
+        return false;
+    }
+    float depth = (pass.camera.view * glm::vec4(world.center(), 1.0f)).z;
+    (material.transparent ? pass.transparent : pass.opaque)
+        .push_back(DrawItem{mesh.index, texture, material, model, depth});
+    return true;
+}
+
+void Renderer::drawLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color) {
+    CameraPass& pass = currentPass("drawLine()");
+    pass.lines.push_back({from, color});
+    pass.lines.push_back({to, color});
+}
+
+void Renderer::endFrame() {
+    FrameStats stats;
+    stats.meshesSubmitted = submitted_;
+    stats.meshesCulled = culled_;
+    stats.items2D = int(frame_.items2D.size());
+    for (CameraPass& pass : frame_.passes) {
+        stats.lines += int(pass.lines.size() / 2);
+        // Opaque: group by texture and mesh to save state changes. Transparent: far to near.
+        std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+            return std::tie(a.texture, a.mesh) < std::tie(b.texture, b.mesh);
+        });
+        std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
+                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+        if (!gl_)
+            for (const auto* list : {&pass.opaque, &pass.transparent})
+                for (const DrawItem& item : *list) stats.triangles += meshes_[item.mesh].triangles;
+    }
+    if (gl_) gl_->render(frame_, stats);
+    stats_ = stats;
+    inFrame_ = false;
+}
+
+// 2D layer
+
+void Renderer::drawRect2D(const Rect& rect, const glm::vec4& color, TextureHandle texture, const CornerRadii& radii,
+                          const glm::vec4& uvRect) {
+    std::uint32_t t = 0;
+    if (texture) {
+        textureSlot(texture);
+        t = texture.index + 1;
+    }
+    frame_.items2D.push_back(Item2D{Item2D::Kind::Rect, rect, color, t, radii, uvRect, 0, 0, 1.0f});
+}
+
+const Font& Renderer::font(FontStyle style) const {
+    auto& f = fonts_[static_cast<size_t>(style)];
+    if (!f) f = Font::load(style == FontStyle::Bold ? Font::kBoldPath : Font::kRegularPath);
+    return *f;
+}
+
+std::uint32_t Renderer::fontTexture(FontStyle style) {
+    TextureHandle& h = fontTextures_[static_cast<size_t>(style)];
+    if (!isValid(h)) h = createTexture(font(style).atlas());
+    return h.index + 1;
+}
+
+void Renderer::drawText(std::string_view text, glm::vec2 position, float pixelSize, const glm::vec4& color,
+                        TextAlign align, FontStyle style) {
+    const Font& f = font(style);
+    std::uint32_t texture = fontTexture(style);
+    auto quads = f.layout(text, position, pixelSize, align);
+    Item2D item{Item2D::Kind::Text, {}, color, texture, {}, {}, frame_.glyphs.size(), quads.size(),
+                pixelSize / Font::kAtlasSize};
+    frame_.glyphs.insert(frame_.glyphs.end(), quads.begin(), quads.end());
+    frame_.items2D.push_back(item);
+}
+
+glm::vec2 Renderer::measureText(std::string_view text, float pixelSize, FontStyle style) const {
+    return font(style).measure(text, pixelSize);
+}
+
+// screenshots
+
+Image Renderer::readPixels() const { return gl_ ? gl_->readPixels(frame_.drawableSize) : Image{}; }
+
+void Renderer::saveScreenshot(const std::string& path) const {
+    if (!gl_) throw RenderError(fmt::format("{}: a headless renderer has no pixels to save", path));
+    savePng(readPixels(), path);
+}
+
+} // namespace engine

@@ -1,0 +1,79 @@
+#pragma once
+// The desktop window: an SDL2 window with an OpenGL 3.3 core context, event polling into
+// InputState, buffer swaps with an optional frame-rate cap, and frame-time measurement.
+
+#include "SdlInput.h"
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <stdexcept>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+class InputState;
+
+/// The window or its GL context cannot be made; the message carries SDL's reason.
+class WindowError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct WindowSettings {
+    std::string title = "Stickrun";
+    int width = 540;        ///< window points (portrait 9:16 by default)
+    int height = 960;
+    bool resizable = true;
+    bool highDpi = true;    ///< ask for a drawable at the display's pixel density
+    bool vsync = true;
+    int msaaSamples = 4;    ///< 0 turns multisampling off; falls back to 0 when unavailable
+    bool hidden = false;    ///< for tests and benchmarks
+};
+
+/// Owns the SDL video subsystem, the window and the GL context; not copyable. One at a time.
+class Window {
+public:
+    /// Open the window and make its GL context current. @throw WindowError
+    explicit Window(const WindowSettings& settings = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Feed all pending events to the input state (the caller runs input.beginFrame() before).
+    /// @return false once the user asked to close the window
+    bool pollEvents(InputState& input);
+    /// Show the frame drawn since the last swap, then wait as long as the frame-rate cap asks.
+    void swap();
+
+    // sizes
+    /// @return the size of the GL drawable in pixels (what the renderer draws and input positions use)
+    glm::ivec2 drawableSize() const;
+    /// @return the size of the window in points (differs from the drawable on high-density displays)
+    glm::ivec2 windowSize() const;
+
+    // timing
+    /// Cap the frame rate: swap() waits so that frames start at most `fps` times a second; 0 or less: no cap.
+    void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    int targetFrameRate() const { return targetFrameRate_; }
+    /// Swap with the display's refresh (true) or at once (false). @return false when the driver refused
+    bool setVsync(bool on);
+    /// @return seconds between the last two swaps (uncapped; the frame clock caps it), 0 before two swaps
+    double frameTime() const { return frameTime_; }
+
+    void setTitle(const std::string& title);
+    SDL_Window* sdlWindow() const { return window_; }
+
+private:
+    void updateSizes();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr; ///< SDL_GLContext
+    SdlInput input_;
+    int targetFrameRate_ = 0;
+    std::uint64_t lastSwap_ = 0; ///< performance counter at the end of the previous swap
+    double frameTime_ = 0.0;
+};
+
+} // namespace engine
