@@ -377,12 +377,12 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    drawMeshes(pass.opaque, stats);
+    drawMeshes(pass.opaque, pass.opaqueOrder, stats);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawMeshes(pass.transparent, stats);
+    drawMeshes(pass.transparent, pass.transparentOrder, stats);
 
     if (!pass.lines.empty()) {
         glUseProgram(line_.id);
@@ -397,10 +397,12 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     glDepthMask(GL_TRUE);
 }
 
-void GlBackend::drawMeshes(const std::vector<Renderer::DrawItem>& items, FrameStats& stats) {
+void GlBackend::drawMeshes(const std::vector<Renderer::DrawItem>& items, const std::vector<std::uint32_t>& order,
+                           FrameStats& stats) {
     std::uint32_t boundMesh = UINT32_MAX, boundTexture = UINT32_MAX;
     int culling = -1;
-    for (const Renderer::DrawItem& item : items) {
+    for (std::uint32_t index : order) {
+        const Renderer::DrawItem& item = items[index];
         const GpuMesh& m = meshes_[item.mesh];
         if (item.mesh != boundMesh) {
             glBindVertexArray(m.vao);

@@ -49,7 +49,8 @@ private:
     };
 
     void drawPass(const Renderer::Frame& frame, const Renderer::CameraPass& pass, FrameStats& stats);
-    void drawMeshes(const std::vector<Renderer::DrawItem>& items, FrameStats& stats);
+    void drawMeshes(const std::vector<Renderer::DrawItem>& items, const std::vector<std::uint32_t>& order,
+                    FrameStats& stats);
     void draw2D(const Renderer::Frame& frame, FrameStats& stats);
     void bindTexture(std::uint32_t textureSlotPlusOne) const;
 

@@ -119,6 +119,7 @@ glm::ivec2 Renderer::textureSize(TextureHandle texture) const { return textureSl
 
 void Renderer::beginFrame(glm::ivec2 drawableSize) {
     frame_.drawableSize = drawableSize;
+    for (CameraPass& pass : frame_.passes) recycled_.push_back(std::move(pass));
     frame_.passes.clear();
     frame_.items2D.clear();
     frame_.glyphs.clear();
@@ -128,7 +129,14 @@ void Renderer::beginFrame(glm::ivec2 drawableSize) {
 
 void Renderer::setCamera(const RenderCamera& camera) {
     if (!inFrame_) throw RenderError("setCamera() called outside beginFrame() ... endFrame()");
-    frame_.passes.push_back(CameraPass{camera, {}, {}, {}});
+    if (recycled_.empty()) recycled_.emplace_back();
+    CameraPass& pass = frame_.passes.emplace_back(std::move(recycled_.back()));
+    recycled_.pop_back();
+    pass.camera = camera;
+    pass.frustum = Frustum::fromViewProjection(camera.viewProjection());
+    pass.opaque.clear();
+    pass.transparent.clear();
+    pass.lines.clear();
 }
 
 void Renderer::setLighting(const DirectionalLight& light, const glm::vec3& ambient) {
@@ -152,11 +160,13 @@ bool Renderer::draw(MeshHandle mesh, const Material& material, const glm::mat4& 
     }
     ++submitted_;
     Aabb world = slot.bounds.transformed(model);
-    if (!isVisible(world, pass.camera.viewProjection())) {
+    if (!isVisible(world, pass.frustum)) {
         ++culled_;
         return false;
     }
-    float depth = (pass.camera.view * glm::vec4(world.center(), 1.0f)).z;
+    const glm::mat4& view = pass.camera.view;
+    float depth = view[0][2] * world.center().x + view[1][2] * world.center().y + view[2][2] * world.center().z +
+                  view[3][2];
     (material.transparent ? pass.transparent : pass.opaque)
         .push_back(DrawItem{mesh.index, texture, material, model, depth});
     return true;
@@ -175,12 +185,19 @@ void Renderer::endFrame() {
     stats.items2D = int(frame_.items2D.size());
     for (CameraPass& pass : frame_.passes) {
         stats.lines += int(pass.lines.size() / 2);
-        // Opaque: group by texture and mesh to save state changes. Transparent: far to near.
-        std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
-            return std::tie(a.texture, a.mesh) < std::tie(b.texture, b.mesh);
+        // Opaque: grouped by texture and mesh to save state changes. Transparent: far to near.
+        // Indices are sorted rather than the items themselves, which are large.
+        auto order = [](const std::vector<DrawItem>& items, std::vector<std::uint32_t>& out, auto less) {
+            out.resize(items.size());
+            for (std::uint32_t i = 0; i < out.size(); ++i) out[i] = i;
+            std::stable_sort(out.begin(), out.end(),
+                             [&](std::uint32_t a, std::uint32_t b) { return less(items[a], items[b]); });
+        };
+        order(pass.opaque, pass.opaqueOrder, [](const DrawItem& a, const DrawItem& b) {
+            return a.texture != b.texture ? a.texture < b.texture : a.mesh < b.mesh;
         });
-        std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
-                         [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+        order(pass.transparent, pass.transparentOrder,
+              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
         if (!gl_)
             for (const auto* list : {&pass.opaque, &pass.transparent})
                 for (const DrawItem& item : *list) stats.triangles += meshes_[item.mesh].triangles;

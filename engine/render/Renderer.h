@@ -138,7 +138,9 @@ public:
     };
     struct CameraPass {
         RenderCamera camera;
+        Frustum frustum; ///< of camera, for culling
         std::vector<DrawItem> opaque, transparent;
+        std::vector<std::uint32_t> opaqueOrder, transparentOrder; ///< drawing order: indices into the lists
         std::vector<LineVertex> lines;
     };
     struct Item2D {
@@ -193,6 +195,7 @@ private:
     std::array<TextureHandle, 2> fontTextures_{};
     // frame
     Frame frame_;
+    std::vector<CameraPass> recycled_; ///< passes of earlier frames, kept for their capacity
     bool inFrame_ = false;
     int submitted_ = 0, culled_ = 0; ///< of the frame in progress
     FrameStats stats_;                ///< of the last finished frame
