@@ -1,0 +1,98 @@
+#include "engine/core/ClassRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MaterialAsset.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Screen.h"
+#include "engine/render/Primitives.h"
+
+#include <filesystem>
+
+namespace engine {
+
+// ---- screen -------------------------------------------------------------------------------------
+
+namespace {
+glm::ivec2 gScreen{Screen::kDefaultWidth, Screen::kDefaultHeight};
+}
+glm::ivec2 Screen::size() { return gScreen; }
+void Screen::setSize(glm::ivec2 size) { gScreen = glm::max(size, glm::ivec2(1)); }
+
+// ---- camera -------------------------------------------------------------------------------------
+
+Camera* Camera::first() { return World::exists() ? World::current().findFirst<Camera>() : nullptr; }
+
+Camera* Camera::mainCamera() {
+    if (!World::exists()) return nullptr;
+    for (Camera* c : World::current().findAll<Camera>())
+        if (c->main) return c;
+    return first();
+}
+
+Viewport Camera::viewport() const {
+    glm::vec2 s = Screen::size();
+    return Viewport{viewportRect.x * s.x, viewportRect.y * s.y, viewportRect.z * s.x, viewportRect.w * s.y};
+}
+
+glm::mat4 Camera::viewMatrix() const { return engine::viewMatrix(transform().position(), transform().rotation()); }
+
+glm::mat4 Camera::projectionMatrix() const {
+    Viewport v = viewport();
+    float aspect = v.height > 0 ? v.width / v.height : 1.0f;
+    return perspectiveProjection(fieldOfView, aspect, nearClipPlane, farClipPlane);
+}
+
+Ray Camera::screenPointToRay(const glm::vec2& screenPoint) const {
+    return engine::screenPointToRay(screenPoint, viewMatrix(), projectionMatrix(), viewport());
+}
+
+glm::vec3 Camera::worldToScreenPoint(const glm::vec3& point) const {
+    return engine::worldToScreen(point, viewMatrix(), projectionMatrix(), viewport());
+}
+
+// ---- renderers ----------------------------------------------------------------------------------
+
+glm::vec4 MeshRenderer::color() const {
+    if (colorOverride_) return *colorOverride_;
+    return material ? material->color : glm::vec4(1.0f);
+}
+
+void MeshRenderer::setColor(const glm::vec4& color) { colorOverride_ = color; }
+
+void Codec<MeshRef>::read(const Json& j, MeshRef& out, ReadContext& ctx) {
+    if (j.is_null()) {
+        out = {};
+        return;
+    }
+    if (!j.is_string()) throw FieldError("expected a mesh: a primitive name or \"meshes/NAME.obj\", found " + jsonKind(j));
+    std::string name = j.get<std::string>();
+    if (!primitiveFromName(name)) {
+        std::string path = ctx.assetPath(name);
+        if (!std::filesystem::exists(path)) throw FieldError("the mesh \"" + name + "\" is neither a primitive (cube, sphere, cylinder, capsule, plane, quad) nor a file of assets/");
+    }
+    out.name = name;
+}
+
+void registerGraphicsClasses() {
+    SettingsBuilder<MaterialAsset>("Material")
+        .field("color", &MaterialAsset::color)
+        .field("texture", &MaterialAsset::texture)
+        .field("lit", &MaterialAsset::lit)
+        .field("transparent", &MaterialAsset::transparent)
+        .field("doubleSided", &MaterialAsset::doubleSided);
+    ClassBuilder<Camera>("Camera")
+        .field("fieldOfView", &Camera::fieldOfView)
+        .field("nearClipPlane", &Camera::nearClipPlane)
+        .field("farClipPlane", &Camera::farClipPlane)
+        .field("viewportRect", &Camera::viewportRect)
+        .field("backgroundColor", &Camera::backgroundColor)
+        .field("depth", &Camera::depth)
+        .field("main", &Camera::main);
+    ClassBuilder<MeshFilter>("MeshFilter").field("mesh", &MeshFilter::mesh);
+    ClassBuilder<MeshRenderer>("MeshRenderer").field("material", &MeshRenderer::material).field("castShadows", &MeshRenderer::castShadows);
+    ClassBuilder<Light>("Light").field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+}
+
+} // namespace engine

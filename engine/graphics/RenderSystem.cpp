@@ -1,0 +1,132 @@
+#include "engine/graphics/RenderSystem.h"
+
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/MeshFilter.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/Screen.h"
+#include "engine/log/Log.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderError.h"
+#include "engine/scene/Assets.h"
+
+#include <algorithm>
+
+namespace engine {
+
+RenderSystem* RenderSystem::current_ = nullptr;
+
+RenderSystem::RenderSystem(Renderer::Backend backend) : renderer_(std::make_unique<Renderer>(backend)) { current_ = this; }
+
+RenderSystem::~RenderSystem() {
+    if (current_ == this) current_ = nullptr;
+}
+
+RenderSystem* RenderSystem::current() { return current_; }
+
+void RenderSystem::debugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color) {
+    if (current_) current_->lines_.push_back({from, to, color});
+}
+
+MeshHandle RenderSystem::mesh(const std::string& name) {
+    auto it = meshes_.find(name);
+    if (it != meshes_.end()) return it->second;
+    MeshHandle h;
+    if (auto p = primitiveFromName(name)) {
+        h = renderer_->primitive(*p);
+    } else {
+        try {
+            h = renderer_->loadMesh(Assets::resolve(name, "").string());
+        } catch (const std::exception& e) {
+            Log::error(std::string("Mesh \"") + name + "\" cannot be loaded (" + e.what() + "); a cube stands in");
+            h = renderer_->primitive(Primitive::Cube);
+        }
+    }
+    meshes_[name] = h;
+    return h;
+}
+
+TextureHandle RenderSystem::texture(const std::string& name) {
+    if (name.empty()) return {};
+    auto it = textures_.find(name);
+    if (it != textures_.end()) return it->second;
+    TextureHandle h;
+    try {
+        h = renderer_->loadTexture(Assets::resolve(name, "").string());
+    } catch (const std::exception& e) {
+        Log::error(std::string("Texture \"") + name + "\" cannot be loaded (" + e.what() + ")");
+    }
+    textures_[name] = h;
+    return h;
+}
+
+void RenderSystem::afterLateTicks() {
+    World& world = World::current();
+    std::vector<Camera*> cameras = world.findAll<Camera>();
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::vector<MeshRenderer*> renderers = world.findAll<MeshRenderer>();
+
+    Renderer& r = *renderer_;
+    r.beginFrame(Screen::size());
+    if (Light* light = world.findFirst<Light>()) {
+        DirectionalLight l;
+        l.direction = light->transform().forward();
+        l.color = glm::vec3(light->color);
+        l.intensity = light->intensity;
+        r.setLighting(l, glm::vec3(light->ambient));
+    }
+    std::vector<char> seen(renderers.size(), 0);
+    bool firstPass = true;
+    for (Camera* cam : cameras) {
+        RenderCamera rc;
+        rc.view = cam->viewMatrix();
+        rc.projection = cam->projectionMatrix();
+        rc.viewport = cam->viewport();
+        rc.clearColor = cam->backgroundColor;
+        rc.clearColorBuffer = firstPass;
+        firstPass = false;
+        r.setCamera(rc);
+        for (std::size_t i = 0; i < renderers.size(); ++i) {
+            MeshRenderer* mr = renderers[i];
+            MeshFilter* mf = mr->getComponent<MeshFilter>();
+            if (!mf || !mf->mesh) continue;
+            Material m;
+            m.color = mr->color();
+            if (mr->material) {
+                m.lit = mr->material->lit;
+                m.transparent = mr->material->transparent;
+                m.doubleSided = mr->material->doubleSided;
+                m.texture = texture(mr->material->texture);
+            }
+            try {
+                if (r.draw(mesh(mf->mesh.name), m, mr->transform().localToWorld())) seen[i] = 1;
+            } catch (const RenderError& e) {
+                Log::error(e.what());
+            }
+        }
+        for (const Line& l : lines_) r.drawLine(l.a, l.b, l.color);
+    }
+    lines_.clear();
+    for (auto& overlay : overlays_) overlay(r);
+    r.endFrame();
+
+    // Visibility hooks after drawing, so a hook that changes the scene affects the next frame only.
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        Ref<MeshRenderer> ref(renderers[i]);
+        bool now = seen[i] != 0;
+        MeshRenderer* mr = ref.get();
+        if (!mr || (mr->everRendered_ && now == mr->visible_)) continue;
+        bool changed = now != mr->visible_;
+        mr->visible_ = now;
+        mr->everRendered_ = true;
+        if (!changed) continue;
+        SceneObject& o = mr->gameObject();
+        for (std::size_t k = 0; k < o.components().size(); ++k) {
+            Component* c = o.components()[k].get();
+            if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+            if (now) World::guard(*c, "onBecameVisible", [c] { c->onBecameVisible(); });
+            else World::guard(*c, "onBecameInvisible", [c] { c->onBecameInvisible(); });
+        }
+    }
+}
+
+} // namespace engine

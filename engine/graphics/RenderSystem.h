@@ -1,0 +1,54 @@
+#pragma once
+// Draws the loaded scenes after the late ticks: every camera from low to high depth, the debug lines,
+// and the 2D layer. Headless it draws nothing but still answers which renderers are visible.
+
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class MeshRenderer;
+class Camera;
+
+class RenderSystem : public System {
+public:
+    explicit RenderSystem(Renderer::Backend backend);
+    ~RenderSystem() override;
+
+    /// @return the running render system, or null
+    static RenderSystem* current();
+
+    Renderer& renderer() { return *renderer_; }
+    void afterLateTicks() override;
+    int order() const override { return 100; }
+
+    /// A debug line for the next rendered frame (world space).
+    static void debugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color);
+    /// Draw calls for the 2D layer, run after the cameras every frame (the UI toolkit adds one).
+    void addOverlay(std::function<void(Renderer&)> draw) { overlays_.push_back(std::move(draw)); }
+
+    /// @return the mesh of a name (cached); errors are logged once and give a cube
+    MeshHandle mesh(const std::string& name);
+    /// @return the texture of an asset name (cached), or an empty handle
+    TextureHandle texture(const std::string& name);
+
+private:
+    std::unique_ptr<Renderer> renderer_;
+    std::map<std::string, MeshHandle> meshes_;
+    std::map<std::string, TextureHandle> textures_;
+    std::vector<std::function<void(Renderer&)>> overlays_;
+    struct Line {
+        glm::vec3 a, b;
+        glm::vec4 color;
+    };
+    std::vector<Line> lines_;
+    static RenderSystem* current_;
+};
+
+} // namespace engine
