@@ -19,7 +19,8 @@ std::vector<glm::mat4> cubeGrid() {
     for (int x = 0; x < 10; ++x)
         for (int y = 0; y < 10; ++y)
             for (int z = 0; z < 10; ++z)
-                models.push_back(glm::translate(glm::mat4(1.0f), glm::vec3(x - 4.5f, y - 4.5f, 10.0f + z) * 1.5f));
+                models.push_back(
+                    glm::translate(glm::mat4(1.0f), glm::vec3(x - 4.5f, y - 4.5f, 10.0f + z) * 1.5f));
     return models;
 }
 
@@ -37,7 +38,8 @@ void renderCubes(Renderer& r, glm::ivec2 size, const std::vector<glm::mat4>& mod
     material.color = {0.9f, 0.4f, 0.2f, 1.0f};
     r.beginFrame(size);
     r.setCamera(benchCamera(size));
-    for (const glm::mat4& m : models) r.draw(cube, material, m);
+    for (const glm::mat4& m : models)
+        r.draw(cube, material, m);
     r.endFrame();
 }
 
@@ -78,7 +80,8 @@ void BM_Submit1000CubesHeadless(benchmark::State& state) {
     Renderer r(Renderer::Backend::Headless);
     auto models = cubeGrid();
     MeshHandle cube = r.primitive(Primitive::Cube);
-    for (auto _ : state) renderCubes(r, {540, 960}, models, cube);
+    for (auto _ : state)
+        renderCubes(r, {540, 960}, models, cube);
     state.SetItemsProcessed(state.iterations() * int64_t(models.size()));
 }
 BENCHMARK(BM_Submit1000CubesHeadless)->Unit(benchmark::kMicrosecond);

@@ -68,7 +68,9 @@ struct EventReader {
             e.kind = InputEvent::Kind::Key;
             const Json& k = json["key"];
             auto key = k.is_string() ? keyFromName(k.get<std::string>()) : std::nullopt;
-            if (!key) fail("expected \"key\" to be a key name such as \"R\", \"5\", \"Return\", \"Space\", \"Left\"");
+            if (!key)
+                fail("expected \"key\" to be a key name such as \"R\", \"5\", \"Return\", \"Space\", "
+                     "\"Left\"");
             e.key = *key;
             if (!json.contains("action")) fail("expected \"action\" to be one of down, up");
             e.action = action(text("action", "down, up"), false, false, "action", "down, up");
@@ -94,10 +96,14 @@ struct EventReader {
 
 TouchPhase touchPhaseOf(InputEvent::Action action) {
     switch (action) {
-    case InputEvent::Action::Down: return TouchPhase::Began;
-    case InputEvent::Action::Move: return TouchPhase::Moved;
-    case InputEvent::Action::Up: return TouchPhase::Ended;
-    case InputEvent::Action::Cancel: return TouchPhase::Cancelled;
+    case InputEvent::Action::Down:
+        return TouchPhase::Began;
+    case InputEvent::Action::Move:
+        return TouchPhase::Moved;
+    case InputEvent::Action::Up:
+        return TouchPhase::Ended;
+    case InputEvent::Action::Cancel:
+        return TouchPhase::Cancelled;
     }
     return TouchPhase::Moved;
 }
@@ -146,11 +152,13 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
     if (!root.is_object() || !root.contains("events") || !root["events"].is_array())
         throw InputScriptError(fmt::format("{}: expected an object with an \"events\" array", source));
     for (const auto& [name, value] : root.items())
-        if (name != "events") throw InputScriptError(fmt::format("{}: unexpected field \"{}\"", source, name));
+        if (name != "events")
+            throw InputScriptError(fmt::format("{}: unexpected field \"{}\"", source, name));
 
     InputScript script;
     const Json& events = root["events"];
-    for (size_t i = 0; i < events.size(); ++i) script.events_.push_back(EventReader{source, i, events[i]}.read());
+    for (size_t i = 0; i < events.size(); ++i)
+        script.events_.push_back(EventReader{source, i, events[i]}.read());
     std::stable_sort(script.events_.begin(), script.events_.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.time < b.time; });
     return script;
@@ -159,7 +167,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
 void InputScript::apply(double frameStart, double frameEnd, InputState& state) const {
     auto first = std::lower_bound(events_.begin(), events_.end(), frameStart,
                                   [](const InputEvent& e, double t) { return e.time < t; });
-    for (auto it = first; it != events_.end() && it->time < frameEnd; ++it) feed(*it, state);
+    for (auto it = first; it != events_.end() && it->time < frameEnd; ++it)
+        feed(*it, state);
 }
 
 } // namespace engine

@@ -25,7 +25,7 @@ class InputState;
 
 /// A script that cannot be read; the message names the file, the event and what was expected.
 class InputScriptError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -41,13 +41,13 @@ struct InputEvent {
     double time = 0.0; ///< unscaled seconds since the run started
     Kind kind = Kind::Pointer;
     Action action = Action::Down;
-    Key key = Key::Unknown;             ///< Key events
-    int touchId = 0;                    ///< Touch events
-    std::optional<glm::vec2> position;  ///< pixels; always set for down and move
+    Key key = Key::Unknown;            ///< Key events
+    int touchId = 0;                   ///< Touch events
+    std::optional<glm::vec2> position; ///< pixels; always set for down and move
 };
 
 class InputScript {
-public:
+  public:
     /// Read a script file. @throw InputScriptError naming the file, the event and what was expected
     static InputScript load(const std::string& path);
     /// Read a script from text; `source` names it in error messages. @throw InputScriptError
@@ -60,7 +60,7 @@ public:
     /// @return the events sorted by time
     const std::vector<InputEvent>& events() const { return events_; }
 
-private:
+  private:
     std::vector<InputEvent> events_;
 };
 

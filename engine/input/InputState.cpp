@@ -15,24 +15,35 @@ InputState*& chosenState() {
     return state;
 }
 
-bool finished(const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled; }
+bool finished(const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Cancelled;
+}
 
 } // namespace
 
 const char* touchPhaseName(TouchPhase phase) {
     switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Cancelled: return "Cancelled";
+    case TouchPhase::Began:
+        return "Began";
+    case TouchPhase::Moved:
+        return "Moved";
+    case TouchPhase::Stationary:
+        return "Stationary";
+    case TouchPhase::Ended:
+        return "Ended";
+    case TouchPhase::Cancelled:
+        return "Cancelled";
     }
     return "Began";
 }
 
-InputState& InputState::current() { return chosenState() ? *chosenState() : builtInState(); }
+InputState& InputState::current() {
+    return chosenState() ? *chosenState() : builtInState();
+}
 
-void InputState::setCurrent(InputState* state) { chosenState() = state; }
+void InputState::setCurrent(InputState* state) {
+    chosenState() = state;
+}
 
 void InputState::beginFrame() {
     down_.reset();
@@ -63,7 +74,8 @@ void InputState::releaseAll() {
     for (Touch& t : touches_)
         if (!finished(t)) endTouch(t, TouchPhase::Cancelled, t.position);
     mouseTouchActive_ = false;
-    for (int b = 0; b < kMouseButtonCount; ++b) setButton(b, false);
+    for (int b = 0; b < kMouseButtonCount; ++b)
+        setButton(b, false);
 }
 
 // feeding

@@ -23,11 +23,12 @@
 namespace engine {
 
 class InputState {
-public:
+  public:
     static constexpr int kMouseButtonCount = 3; ///< 0 left, 1 right, 2 middle
     static constexpr int kPointerTouchId = 0;   ///< the touch that mouse button 0 drives
 
-    /// @return the process-wide instance that game code reads (a built-in one unless setCurrent chose another)
+    /// @return the process-wide instance that game code reads (a built-in one unless setCurrent chose
+    /// another)
     static InputState& current();
     /// Make `state` the process-wide instance; null restores the built-in one. The caller keeps ownership.
     static void setCurrent(InputState* state);
@@ -81,7 +82,7 @@ public:
     /// @return the touch with this id, or null when there is none this frame
     const Touch* findTouch(int id) const;
 
-private:
+  private:
     struct PendingEnd {
         int id;
         TouchPhase phase;

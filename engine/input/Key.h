@@ -7,6 +7,7 @@
 namespace engine {
 
 /// A keyboard key. The values are dense so that key state fits in small arrays.
+// clang-format off
 enum class Key : int {
     Unknown = 0,
     // letters
@@ -23,6 +24,7 @@ enum class Key : int {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count ///< number of values, not a key
 };
+// clang-format on
 
 /// Number of key values including Unknown.
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);

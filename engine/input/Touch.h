@@ -15,9 +15,9 @@ enum class TouchPhase {
 
 /// One finger on the screen, as seen in the current frame.
 struct Touch {
-    int id = 0;                  ///< stable while the finger is down; 0 is the pointer touch
-    glm::vec2 position{0.0f};    ///< screen pixels, origin bottom-left, y up
-    glm::vec2 delta{0.0f};       ///< movement since the previous frame, pixels
+    int id = 0;               ///< stable while the finger is down; 0 is the pointer touch
+    glm::vec2 position{0.0f}; ///< screen pixels, origin bottom-left, y up
+    glm::vec2 delta{0.0f};    ///< movement since the previous frame, pixels
     TouchPhase phase = TouchPhase::Began;
 };
 

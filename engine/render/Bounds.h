@@ -29,7 +29,8 @@ inline Aabb Aabb::transformed(const glm::mat4& m) const {
     glm::vec3 e = extents();
     glm::vec3 r(0.0f);
     for (int axis = 0; axis < 3; ++axis)
-        for (int col = 0; col < 3; ++col) r[axis] += glm::abs(m[col][axis]) * e[col];
+        for (int col = 0; col < 3; ++col)
+            r[axis] += glm::abs(m[col][axis]) * e[col];
     return Aabb{c - r, c + r};
 }
 

@@ -44,7 +44,8 @@ struct Frustum {
 // matrices
 /// @return a left-handed perspective projection (vertical field of view in degrees, width / height)
 glm::mat4 perspectiveProjection(float fovYDegrees, float aspect, float near, float far);
-/// @return a left-handed orthographic projection that shows `halfHeight` world units above and below the centre
+/// @return a left-handed orthographic projection that shows `halfHeight` world units above and below the
+/// centre
 glm::mat4 orthographicProjection(float halfHeight, float aspect, float near, float far);
 /// @return the view matrix of a camera at `position` with `rotation` (it looks along rotation * +Z)
 glm::mat4 viewMatrix(const glm::vec3& position, const glm::quat& rotation);

@@ -19,8 +19,10 @@ constexpr int kAtlasWidth = 1024;
 
 std::vector<char32_t> atlasCodepoints() {
     std::vector<char32_t> cps;
-    for (char32_t c = 32; c < 127; ++c) cps.push_back(c);
-    for (char32_t c = 160; c < 256; ++c) cps.push_back(c);
+    for (char32_t c = 32; c < 127; ++c)
+        cps.push_back(c);
+    for (char32_t c = 160; c < 256; ++c)
+        cps.push_back(c);
     for (char32_t c : {U'\u2013', U'\u2014', U'\u2018', U'\u2019', U'\u201C', U'\u201D', U'\u2022', U'\u2026',
                        U'\u20AC', U'\u2190', U'\u2191', U'\u2192', U'\u2193', U'\u00D7', U'\uFFFD'})
         cps.push_back(c);
@@ -40,7 +42,11 @@ std::u32string decodeUtf8(std::string_view s) {
     std::u32string out;
     for (size_t i = 0; i < s.size();) {
         auto c = static_cast<unsigned char>(s[i]);
-        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        int extra = c < 0x80             ? 0
+                    : (c & 0xE0) == 0xC0 ? 1
+                    : (c & 0xF0) == 0xE0 ? 2
+                    : (c & 0xF8) == 0xF0 ? 3
+                                         : -1;
         bool ok = extra >= 0 && i + extra < s.size();
         char32_t cp = ok ? (extra == 0 ? c : c & (0x3F >> extra)) : 0;
         for (int k = 1; ok && k <= extra; ++k) {
@@ -65,7 +71,8 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
     if (!in) throw RenderError(fmt::format("{}: cannot open the font file", path));
     font->file_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     stbtt_fontinfo& info = font->info_->font;
-    if (font->file_.empty() || !stbtt_InitFont(&info, font->file_.data(), stbtt_GetFontOffsetForIndex(font->file_.data(), 0)))
+    if (font->file_.empty() ||
+        !stbtt_InitFont(&info, font->file_.data(), stbtt_GetFontOffsetForIndex(font->file_.data(), 0)))
         throw RenderError(fmt::format("{}: not a TrueType font", path));
 
     float scale = stbtt_ScaleForPixelHeight(&info, kAtlasSize);
@@ -88,7 +95,8 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
         int advance = 0, bearing = 0;
         stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
         int w = 0, h = 0, xoff = 0, yoff = 0;
-        unsigned char* sdf = stbtt_GetGlyphSDF(&info, scale, index, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
+        unsigned char* sdf =
+            stbtt_GetGlyphSDF(&info, scale, index, kPadding, kOnEdge, kDistanceScale, &w, &h, &xoff, &yoff);
         Glyph g;
         g.index = index;
         g.advance = advance * scale;
@@ -113,7 +121,8 @@ std::unique_ptr<Font> Font::load(const std::string& path) {
     atlas.width = kAtlasWidth;
     atlas.height = height;
     atlas.pixels.assign(size_t(kAtlasWidth) * height * 4, 0);
-    for (size_t i = 0; i < atlas.pixels.size(); i += 4) atlas.pixels[i] = atlas.pixels[i + 1] = atlas.pixels[i + 2] = 255;
+    for (size_t i = 0; i < atlas.pixels.size(); i += 4)
+        atlas.pixels[i] = atlas.pixels[i + 1] = atlas.pixels[i + 2] = 255;
     for (Bitmap& b : bitmaps) {
         int w = int(b.glyph.size.x), h = int(b.glyph.size.y);
         int ax = int(b.glyph.atlasTopLeft.x), ay = int(b.glyph.atlasTopLeft.y);
@@ -161,7 +170,8 @@ glm::vec2 Font::measure(std::string_view utf8, float pixelSize) const {
     float scale = pixelSize / kAtlasSize;
     auto lines = splitLines(utf8);
     float width = 0.0f;
-    for (const auto& line : lines) width = std::max(width, lineWidth(line, scale));
+    for (const auto& line : lines)
+        width = std::max(width, lineWidth(line, scale));
     float lineHeight = (ascent_ - descent_ + lineGap_) * scale;
     float height = (ascent_ - descent_) * scale + float(lines.size() - 1) * lineHeight;
     return {width, height};
@@ -176,10 +186,17 @@ std::vector<GlyphQuad> Font::layout(std::string_view utf8, glm::vec2 position, f
     float blockHeight = (ascent_ - descent_) * scale + float(lines.size() - 1) * lineHeight;
     float firstBaseline = position.y;
     switch (align.vertical) {
-    case VerticalAlign::Top: firstBaseline = position.y - ascent_ * scale; break;
-    case VerticalAlign::Middle: firstBaseline = position.y + blockHeight * 0.5f - ascent_ * scale; break;
-    case VerticalAlign::Bottom: firstBaseline = position.y + blockHeight - ascent_ * scale; break;
-    case VerticalAlign::Baseline: break;
+    case VerticalAlign::Top:
+        firstBaseline = position.y - ascent_ * scale;
+        break;
+    case VerticalAlign::Middle:
+        firstBaseline = position.y + blockHeight * 0.5f - ascent_ * scale;
+        break;
+    case VerticalAlign::Bottom:
+        firstBaseline = position.y + blockHeight - ascent_ * scale;
+        break;
+    case VerticalAlign::Baseline:
+        break;
     }
     std::vector<GlyphQuad> quads;
     const float atlasW = float(atlas_.width), atlasH = float(atlas_.height);

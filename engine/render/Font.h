@@ -16,17 +16,18 @@ namespace engine {
 
 /// One glyph of laid-out text: a screen rectangle and where it sits in the atlas.
 struct GlyphQuad {
-    glm::vec2 min, max;      ///< screen pixels, bottom-left and top-right
-    glm::vec2 uvMin, uvMax;  ///< atlas texture coordinates (v = 0 at the bottom of the atlas)
+    glm::vec2 min, max;     ///< screen pixels, bottom-left and top-right
+    glm::vec2 uvMin, uvMax; ///< atlas texture coordinates (v = 0 at the bottom of the atlas)
 };
 
 class Font {
-public:
+  public:
     /// Where the packaged fonts live.
     static constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-    /// Read a TTF file and build its atlas (Latin-1 and common punctuation). @throw RenderError naming the file
+    /// Read a TTF file and build its atlas (Latin-1 and common punctuation). @throw RenderError naming the
+    /// file
     static std::unique_ptr<Font> load(const std::string& path);
     ~Font();
     Font(const Font&) = delete;
@@ -46,7 +47,7 @@ public:
 
     static constexpr float kAtlasSize = 48.0f; ///< glyphs are rendered at this pixel size
 
-private:
+  private:
     struct Glyph {
         int index = 0;                ///< font glyph index
         float advance = 0.0f;         ///< at kAtlasSize

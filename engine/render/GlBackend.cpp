@@ -187,6 +187,9 @@ void setViewport(const Viewport& v) {
 GlBackend::GlBackend() {
     glewExperimental = GL_TRUE;
     GLenum status = glewInit();
+    // Under EGL (Wayland, SDL's offscreen driver) GLEW finds no GLX display after loading the GL
+    // entry points; those are all the renderer needs.
+    if (status == GLEW_ERROR_NO_GLX_DISPLAY && glCreateShader && glGenVertexArrays) status = GLEW_OK;
     if (status != GLEW_OK)
         throw RenderError(fmt::format("cannot load OpenGL functions: {}",
                                       reinterpret_cast<const char*>(glewGetErrorString(status))));
@@ -250,7 +253,8 @@ GlBackend::GlBackend() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(2 * sizeof(float)));
     glBindVertexArray(0);
 
     GLenum error = glGetError();
@@ -269,7 +273,8 @@ GlBackend::~GlBackend() {
     unsigned vaos[] = {lineVao_, quadVao_, textVao_}, vbos[] = {lineVbo_, quadVbo_, textVbo_};
     glDeleteVertexArrays(3, vaos);
     glDeleteBuffers(3, vbos);
-    for (unsigned p : {mesh_.id, line_.id, rect_.id, text_.id}) glDeleteProgram(p);
+    for (unsigned p : {mesh_.id, line_.id, rect_.id, text_.id})
+        glDeleteProgram(p);
 }
 
 // resources
@@ -288,11 +293,14 @@ void GlBackend::createMesh(std::uint32_t slot, const MeshData& data) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, uv)));
     glBindVertexArray(0);
     m.indexCount = int(data.indices.size());
 }
@@ -317,7 +325,8 @@ void GlBackend::createTexture(std::uint32_t slot, const Image& image) {
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 flipped.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -342,7 +351,8 @@ void GlBackend::render(const Renderer::Frame& frame, FrameStats& stats) {
     glEnable(GL_SCISSOR_TEST);
     glFrontFace(GL_CW); // left-handed world: fronts are clockwise on screen
     glCullFace(GL_BACK);
-    for (const Renderer::CameraPass& pass : frame.passes) drawPass(frame, pass, stats);
+    for (const Renderer::CameraPass& pass : frame.passes)
+        drawPass(frame, pass, stats);
     draw2D(frame, stats);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -357,8 +367,7 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (cam.clearDepth) {
-        glDepthMask(GL_TRUE);
-        glClearDepthf(1.0f);
+        glDepthMask(GL_TRUE); // the clear value stays GL's default, 1
         clear |= GL_DEPTH_BUFFER_BIT;
     }
     if (clear) glClear(clear);
@@ -366,8 +375,8 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     glm::mat4 viewProjection = cam.viewProjection();
     glUseProgram(mesh_.id);
     glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glm::vec3 direction = glm::length(frame.light.direction) > 0 ? glm::normalize(frame.light.direction)
-                                                                  : glm::vec3(0, -1, 0);
+    glm::vec3 direction =
+        glm::length(frame.light.direction) > 0 ? glm::normalize(frame.light.direction) : glm::vec3(0, -1, 0);
     glUniform3fv(mesh_.lightDirection, 1, glm::value_ptr(direction));
     glm::vec3 lightColor = frame.light.color * frame.light.intensity;
     glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(lightColor));
@@ -397,8 +406,8 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     glDepthMask(GL_TRUE);
 }
 
-void GlBackend::drawMeshes(const std::vector<Renderer::DrawItem>& items, const std::vector<std::uint32_t>& order,
-                           FrameStats& stats) {
+void GlBackend::drawMeshes(const std::vector<Renderer::DrawItem>& items,
+                           const std::vector<std::uint32_t>& order, FrameStats& stats) {
     std::uint32_t boundMesh = UINT32_MAX, boundTexture = UINT32_MAX;
     int culling = -1;
     for (std::uint32_t index : order) {
@@ -457,9 +466,10 @@ void GlBackend::draw2D(const Renderer::Frame& frame, FrameStats& stats) {
             vertices.clear();
             for (size_t g = item.firstGlyph; g < item.firstGlyph + item.glyphCount; ++g) {
                 const GlyphQuad& q = frame.glyphs[g];
-                const float quad[] = {q.min.x, q.min.y, q.uvMin.x, q.uvMin.y, q.max.x, q.min.y, q.uvMax.x, q.uvMin.y,
-                                      q.max.x, q.max.y, q.uvMax.x, q.uvMax.y, q.min.x, q.min.y, q.uvMin.x, q.uvMin.y,
-                                      q.max.x, q.max.y, q.uvMax.x, q.uvMax.y, q.min.x, q.max.y, q.uvMin.x, q.uvMax.y};
+                const float quad[] = {q.min.x,   q.min.y,   q.uvMin.x, q.uvMin.y, q.max.x,   q.min.y,
+                                      q.uvMax.x, q.uvMin.y, q.max.x,   q.max.y,   q.uvMax.x, q.uvMax.y,
+                                      q.min.x,   q.min.y,   q.uvMin.x, q.uvMin.y, q.max.x,   q.max.y,
+                                      q.uvMax.x, q.uvMax.y, q.min.x,   q.max.y,   q.uvMin.x, q.uvMax.y};
                 vertices.insert(vertices.end(), std::begin(quad), std::end(quad));
             }
             glUseProgram(text_.id);
@@ -468,7 +478,8 @@ void GlBackend::draw2D(const Renderer::Frame& frame, FrameStats& stats) {
             glUniform1f(text_.sharpness, item.sharpness);
             glBindVertexArray(textVao_);
             glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
+                         GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 4));
         }
         ++stats.drawCalls;

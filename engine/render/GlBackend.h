@@ -9,7 +9,7 @@
 namespace engine {
 
 class GlBackend {
-public:
+  public:
     /// Load GL functions and build shaders. @throw RenderError without a usable GL 3.3 context
     GlBackend();
     ~GlBackend();
@@ -26,7 +26,7 @@ public:
     /// @return the back buffer, rows top to bottom
     Image readPixels(glm::ivec2 size) const;
 
-private:
+  private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;

@@ -8,11 +8,12 @@ namespace engine {
 
 /// How a mesh surface looks. A scene's material file maps onto it one to one (see docs/rendering.md).
 struct Material {
-    glm::vec4 color{1.0f};      ///< RGBA, multiplied with the texture; alpha matters only when transparent
-    TextureHandle texture;      ///< empty: the colour alone
-    bool lit = true;            ///< shaded by the directional light and ambient colour; unlit shows the colour as is
-    bool transparent = false;   ///< alpha blended, drawn after opaque meshes from back to front, no depth writes
-    bool doubleSided = false;   ///< also draw back faces (lit from the side they face)
+    glm::vec4 color{1.0f}; ///< RGBA, multiplied with the texture; alpha matters only when transparent
+    TextureHandle texture; ///< empty: the colour alone
+    bool lit = true; ///< shaded by the directional light and ambient colour; unlit shows the colour as is
+    bool transparent =
+        false; ///< alpha blended, drawn after opaque meshes from back to front, no depth writes
+    bool doubleSided = false; ///< also draw back faces (lit from the side they face)
 };
 
 /// The one directional light of a scene.

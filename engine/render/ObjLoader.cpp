@@ -21,7 +21,7 @@ struct Corner {
 };
 
 class ObjParser {
-public:
+  public:
     ObjParser(const std::string& source) : source_(source) {}
 
     MeshData parse(const std::string& text) {
@@ -35,7 +35,7 @@ public:
         return std::move(mesh_);
     }
 
-private:
+  private:
     [[noreturn]] void fail(const std::string& what) const {
         throw RenderError(fmt::format("{}:{}: {}", source_, lineNumber_, what));
     }
@@ -44,9 +44,11 @@ private:
         std::vector<std::string_view> out;
         size_t i = 0;
         while (i < line.size()) {
-            while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+                ++i;
             size_t start = i;
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+                ++i;
             if (i > start) out.push_back(line.substr(start, i - start));
         }
         return out;
@@ -66,7 +68,8 @@ private:
         if (w.size() - 1 < min || w.size() - 1 > max)
             fail(fmt::format("expected {} to {} numbers in {}", min, max, what));
         std::vector<float> out;
-        for (size_t i = 1; i < w.size(); ++i) out.push_back(number(w[i], what));
+        for (size_t i = 1; i < w.size(); ++i)
+            out.push_back(number(w[i], what));
         return out;
     }
 
@@ -75,7 +78,8 @@ private:
         int value = 0;
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (error != std::errc() || end != text.data() + text.size() || value == 0)
-            fail(fmt::format("expected a face index (1-based, or negative from the end), found \"{}\"", text));
+            fail(
+                fmt::format("expected a face index (1-based, or negative from the end), found \"{}\"", text));
         int resolved = value > 0 ? value - 1 : int(count) + value;
         if (resolved < 0 || resolved >= int(count))
             fail(fmt::format("face index {} is out of range ({} {} so far)", value, count, list));
@@ -91,7 +95,8 @@ private:
         size_t slash2 = rest.find('/');
         std::string_view uvText = rest.substr(0, slash2);
         if (!uvText.empty()) c.uv = index(uvText, uvs_.size(), "texture coordinates");
-        if (slash2 != std::string_view::npos) c.normal = index(rest.substr(slash2 + 1), normals_.size(), "normals");
+        if (slash2 != std::string_view::npos)
+            c.normal = index(rest.substr(slash2 + 1), normals_.size(), "normals");
         return c;
     }
 
@@ -111,9 +116,11 @@ private:
     void face(const std::vector<std::string_view>& w) {
         if (w.size() < 4) fail("expected a face with at least 3 corners");
         std::vector<Corner> corners;
-        for (size_t i = 1; i < w.size(); ++i) corners.push_back(corner(w[i]));
+        for (size_t i = 1; i < w.size(); ++i)
+            corners.push_back(corner(w[i]));
         bool flat = false;
-        for (const Corner& c : corners) flat |= c.normal < 0;
+        for (const Corner& c : corners)
+            flat |= c.normal < 0;
         for (size_t i = 1; i + 1 < corners.size(); ++i) {
             // Reversed order: the X mirror turns the file's counter-clockwise fronts around.
             const Corner* tri[3] = {&corners[0], &corners[i + 1], &corners[i]};
@@ -121,14 +128,16 @@ private:
                 addFlat(tri);
                 continue;
             }
-            for (const Corner* c : tri) mesh_.indices.push_back(vertexOf(*c));
+            for (const Corner* c : tri)
+                mesh_.indices.push_back(vertexOf(*c));
         }
     }
 
     // A triangle with a face normal, on vertices of its own so that the normal stays flat.
     void addFlat(const Corner* const tri[3]) {
         glm::vec3 p[3];
-        for (int k = 0; k < 3; ++k) p[k] = positions_[tri[k]->position];
+        for (int k = 0; k < 3; ++k)
+            p[k] = positions_[tri[k]->position];
         glm::vec3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
         float length = glm::length(n);
         n = length > 0.0f ? n / length : glm::vec3(0, 1, 0);
@@ -163,8 +172,9 @@ private:
                    keyword == "mtllib" || keyword == "l" || keyword == "p") {
             // Not needed for a single mesh.
         } else {
-            fail(fmt::format("unknown statement \"{}\" (expected v, vt, vn, f, o, g, s, usemtl, mtllib, l or p)",
-                             keyword));
+            fail(fmt::format(
+                "unknown statement \"{}\" (expected v, vt, vn, f, o, g, s, usemtl, mtllib, l or p)",
+                keyword));
         }
     }
 

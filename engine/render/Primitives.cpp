@@ -23,8 +23,9 @@ MeshData cube() {
         glm::vec3 n, u, v;
     };
     const Face faces[] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
     };
     for (const Face& f : faces) {
         auto base = static_cast<uint32_t>(m.vertices.size());
@@ -38,8 +39,7 @@ MeshData cube() {
 
 // A ring-and-segment surface of revolution about Y. profile(t) gives (radius, y, normal radial, normal y)
 // for t from 0 (bottom) to 1 (top).
-template <class Profile>
-void addRevolution(MeshData& m, int steps, Profile profile, float vFrom, float vTo) {
+template <class Profile> void addRevolution(MeshData& m, int steps, Profile profile, float vFrom, float vTo) {
     auto base = static_cast<uint32_t>(m.vertices.size());
     for (int i = 0; i <= steps; ++i) {
         float t = float(i) / float(steps);
@@ -49,7 +49,8 @@ void addRevolution(MeshData& m, int steps, Profile profile, float vFrom, float v
             float angle = u * glm::two_pi<float>();
             glm::vec3 radial(std::sin(angle), 0.0f, std::cos(angle));
             glm::vec3 normal = glm::normalize(radial * p.z + glm::vec3(0, p.w, 0));
-            m.vertices.push_back({radial * p.x + glm::vec3(0, p.y, 0), normal, {u, vFrom + (vTo - vFrom) * t}});
+            m.vertices.push_back(
+                {radial * p.x + glm::vec3(0, p.y, 0), normal, {u, vFrom + (vTo - vFrom) * t}});
         }
     }
     const uint32_t row = kSegments + 1;
@@ -69,10 +70,12 @@ void addCap(MeshData& m, float y, float radius, float ny) {
     for (int s = 0; s <= kSegments; ++s) {
         float angle = float(s) / float(kSegments) * glm::two_pi<float>();
         glm::vec3 radial(std::sin(angle), 0.0f, std::cos(angle));
-        m.vertices.push_back({radial * radius + glm::vec3(0, y, 0), {0, ny, 0},
+        m.vertices.push_back({radial * radius + glm::vec3(0, y, 0),
+                              {0, ny, 0},
                               {0.5f + radial.x * 0.5f, 0.5f + radial.z * 0.5f}});
     }
-    for (int s = 0; s < kSegments; ++s) m.indices.insert(m.indices.end(), {center, center + 1 + s, center + 2 + s});
+    for (int s = 0; s < kSegments; ++s)
+        m.indices.insert(m.indices.end(), {center, center + 1 + s, center + 2 + s});
 }
 
 glm::vec4 spherePoint(float t, float radius, float yOffset) {
@@ -83,13 +86,15 @@ glm::vec4 spherePoint(float t, float radius, float yOffset) {
 
 MeshData sphere() {
     MeshData m;
-    addRevolution(m, kRings, [](float t) { return spherePoint(t, 0.5f, 0.0f); }, 0.0f, 1.0f);
+    addRevolution(
+        m, kRings, [](float t) { return spherePoint(t, 0.5f, 0.0f); }, 0.0f, 1.0f);
     return m;
 }
 
 MeshData cylinder() {
     MeshData m;
-    addRevolution(m, 1, [](float t) { return glm::vec4(0.5f, -1.0f + 2.0f * t, 1.0f, 0.0f); }, 0.0f, 1.0f);
+    addRevolution(
+        m, 1, [](float t) { return glm::vec4(0.5f, -1.0f + 2.0f * t, 1.0f, 0.0f); }, 0.0f, 1.0f);
     addCap(m, 1.0f, 0.5f, 1.0f);
     addCap(m, -1.0f, 0.5f, -1.0f);
     return m;
@@ -99,9 +104,12 @@ MeshData capsule() {
     MeshData m;
     const int half = kRings / 2;
     // Bottom hemisphere (t in 0..0.5 of a sphere centred at y = -0.5), side, top hemisphere.
-    addRevolution(m, half, [](float t) { return spherePoint(t * 0.5f, 0.5f, -0.5f); }, 0.0f, 0.25f);
-    addRevolution(m, 1, [](float t) { return glm::vec4(0.5f, -0.5f + t, 1.0f, 0.0f); }, 0.25f, 0.75f);
-    addRevolution(m, half, [](float t) { return spherePoint(0.5f + t * 0.5f, 0.5f, 0.5f); }, 0.75f, 1.0f);
+    addRevolution(
+        m, half, [](float t) { return spherePoint(t * 0.5f, 0.5f, -0.5f); }, 0.0f, 0.25f);
+    addRevolution(
+        m, 1, [](float t) { return glm::vec4(0.5f, -0.5f + t, 1.0f, 0.0f); }, 0.25f, 0.75f);
+    addRevolution(
+        m, half, [](float t) { return spherePoint(0.5f + t * 0.5f, 0.5f, 0.5f); }, 0.75f, 1.0f);
     return m;
 }
 
@@ -124,7 +132,8 @@ MeshData plane() {
 MeshData quad() {
     MeshData m;
     const glm::vec2 corners[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (glm::vec2 c : corners) m.vertices.push_back({{c.x - 0.5f, c.y - 0.5f, 0.0f}, {0, 0, -1}, c});
+    for (glm::vec2 c : corners)
+        m.vertices.push_back({{c.x - 0.5f, c.y - 0.5f, 0.0f}, {0, 0, -1}, c});
     addQuad(m, 0, 1, 2, 3);
     return m;
 }
@@ -133,7 +142,8 @@ MeshData quad() {
 
 std::optional<Primitive> primitiveFromName(std::string_view name) {
     std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     for (Primitive p : {Primitive::Cube, Primitive::Sphere, Primitive::Cylinder, Primitive::Capsule,
                         Primitive::Plane, Primitive::Quad})
         if (primitiveName(p) == lower) return p;
@@ -142,12 +152,18 @@ std::optional<Primitive> primitiveFromName(std::string_view name) {
 
 std::string_view primitiveName(Primitive primitive) {
     switch (primitive) {
-    case Primitive::Cube: return "cube";
-    case Primitive::Sphere: return "sphere";
-    case Primitive::Cylinder: return "cylinder";
-    case Primitive::Capsule: return "capsule";
-    case Primitive::Plane: return "plane";
-    case Primitive::Quad: return "quad";
+    case Primitive::Cube:
+        return "cube";
+    case Primitive::Sphere:
+        return "sphere";
+    case Primitive::Cylinder:
+        return "cylinder";
+    case Primitive::Capsule:
+        return "capsule";
+    case Primitive::Plane:
+        return "plane";
+    case Primitive::Quad:
+        return "quad";
     }
     return "cube";
 }
@@ -155,12 +171,24 @@ std::string_view primitiveName(Primitive primitive) {
 MeshData makePrimitive(Primitive primitive) {
     MeshData m;
     switch (primitive) {
-    case Primitive::Cube: m = cube(); break;
-    case Primitive::Sphere: m = sphere(); break;
-    case Primitive::Cylinder: m = cylinder(); break;
-    case Primitive::Capsule: m = capsule(); break;
-    case Primitive::Plane: m = plane(); break;
-    case Primitive::Quad: m = quad(); break;
+    case Primitive::Cube:
+        m = cube();
+        break;
+    case Primitive::Sphere:
+        m = sphere();
+        break;
+    case Primitive::Cylinder:
+        m = cylinder();
+        break;
+    case Primitive::Capsule:
+        m = capsule();
+        break;
+    case Primitive::Plane:
+        m = plane();
+        break;
+    case Primitive::Quad:
+        m = quad();
+        break;
     }
     m.orientTrianglesToNormals();
     return m;

@@ -11,9 +11,9 @@ namespace engine {
 struct RenderCamera {
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
-    Viewport viewport;                  ///< pixels of the drawable, origin bottom-left
+    Viewport viewport; ///< pixels of the drawable, origin bottom-left
     glm::vec4 clearColor{0, 0, 0, 1};
-    bool clearColorBuffer = true;       ///< false: draw over what earlier passes left
+    bool clearColorBuffer = true; ///< false: draw over what earlier passes left
     bool clearDepth = true;
 
     glm::mat4 viewProjection() const { return projection * view; }

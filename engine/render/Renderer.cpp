@@ -62,18 +62,22 @@ bool Renderer::isValid(MeshHandle mesh) const {
 
 const Renderer::MeshSlot& Renderer::meshSlot(MeshHandle mesh) const {
     if (!isValid(mesh))
-        throw RenderError(mesh ? "the mesh handle is stale (its mesh was destroyed)" : "the mesh handle is empty");
+        throw RenderError(mesh ? "the mesh handle is stale (its mesh was destroyed)"
+                               : "the mesh handle is empty");
     return meshes_[mesh.index];
 }
 
-Aabb Renderer::meshBounds(MeshHandle mesh) const { return meshSlot(mesh).bounds; }
+Aabb Renderer::meshBounds(MeshHandle mesh) const {
+    return meshSlot(mesh).bounds;
+}
 
 // textures
 
 TextureHandle Renderer::createTexture(const Image& image) {
     if (image.empty() || image.pixels.size() != size_t(image.width) * image.height * 4)
         throw RenderError("cannot make a texture of an empty or malformed image");
-    auto free = std::find_if(textures_.begin(), textures_.end(), [](const TextureSlot& s) { return !s.alive; });
+    auto free =
+        std::find_if(textures_.begin(), textures_.end(), [](const TextureSlot& s) { return !s.alive; });
     if (free == textures_.end()) free = textures_.insert(textures_.end(), TextureSlot{});
     auto slot = static_cast<std::uint32_t>(free - textures_.begin());
     free->alive = true;
@@ -113,13 +117,16 @@ const Renderer::TextureSlot& Renderer::textureSlot(TextureHandle texture) const 
     return textures_[texture.index];
 }
 
-glm::ivec2 Renderer::textureSize(TextureHandle texture) const { return textureSlot(texture).size; }
+glm::ivec2 Renderer::textureSize(TextureHandle texture) const {
+    return textureSlot(texture).size;
+}
 
 // frame
 
 void Renderer::beginFrame(glm::ivec2 drawableSize) {
     frame_.drawableSize = drawableSize;
-    for (CameraPass& pass : frame_.passes) recycled_.push_back(std::move(pass));
+    for (CameraPass& pass : frame_.passes)
+        recycled_.push_back(std::move(pass));
     frame_.passes.clear();
     frame_.items2D.clear();
     frame_.glyphs.clear();
@@ -165,8 +172,8 @@ bool Renderer::draw(MeshHandle mesh, const Material& material, const glm::mat4& 
         return false;
     }
     const glm::mat4& view = pass.camera.view;
-    float depth = view[0][2] * world.center().x + view[1][2] * world.center().y + view[2][2] * world.center().z +
-                  view[3][2];
+    float depth = view[0][2] * world.center().x + view[1][2] * world.center().y +
+                  view[2][2] * world.center().z + view[3][2];
     (material.transparent ? pass.transparent : pass.opaque)
         .push_back(DrawItem{mesh.index, texture, material, model, depth});
     return true;
@@ -189,7 +196,8 @@ void Renderer::endFrame() {
         // Indices are sorted rather than the items themselves, which are large.
         auto order = [](const std::vector<DrawItem>& items, std::vector<std::uint32_t>& out, auto less) {
             out.resize(items.size());
-            for (std::uint32_t i = 0; i < out.size(); ++i) out[i] = i;
+            for (std::uint32_t i = 0; i < out.size(); ++i)
+                out[i] = i;
             std::stable_sort(out.begin(), out.end(),
                              [&](std::uint32_t a, std::uint32_t b) { return less(items[a], items[b]); });
         };
@@ -200,7 +208,8 @@ void Renderer::endFrame() {
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
         if (!gl_)
             for (const auto* list : {&pass.opaque, &pass.transparent})
-                for (const DrawItem& item : *list) stats.triangles += meshes_[item.mesh].triangles;
+                for (const DrawItem& item : *list)
+                    stats.triangles += meshes_[item.mesh].triangles;
     }
     if (gl_) gl_->render(frame_, stats);
     stats_ = stats;
@@ -209,8 +218,8 @@ void Renderer::endFrame() {
 
 // 2D layer
 
-void Renderer::drawRect2D(const Rect& rect, const glm::vec4& color, TextureHandle texture, const CornerRadii& radii,
-                          const glm::vec4& uvRect) {
+void Renderer::drawRect2D(const Rect& rect, const glm::vec4& color, TextureHandle texture,
+                          const CornerRadii& radii, const glm::vec4& uvRect) {
     std::uint32_t t = 0;
     if (texture) {
         textureSlot(texture);
@@ -236,7 +245,7 @@ void Renderer::drawText(std::string_view text, glm::vec2 position, float pixelSi
     const Font& f = font(style);
     std::uint32_t texture = fontTexture(style);
     auto quads = f.layout(text, position, pixelSize, align);
-    Item2D item{Item2D::Kind::Text, {}, color, texture, {}, {}, frame_.glyphs.size(), quads.size(),
+    Item2D item{Item2D::Kind::Text,          {}, color, texture, {}, {}, frame_.glyphs.size(), quads.size(),
                 pixelSize / Font::kAtlasSize};
     frame_.glyphs.insert(frame_.glyphs.end(), quads.begin(), quads.end());
     frame_.items2D.push_back(item);
@@ -248,7 +257,9 @@ glm::vec2 Renderer::measureText(std::string_view text, float pixelSize, FontStyl
 
 // screenshots
 
-Image Renderer::readPixels() const { return gl_ ? gl_->readPixels(frame_.drawableSize) : Image{}; }
+Image Renderer::readPixels() const {
+    return gl_ ? gl_->readPixels(frame_.drawableSize) : Image{};
+}
 
 void Renderer::saveScreenshot(const std::string& path) const {
     if (!gl_) throw RenderError(fmt::format("{}: a headless renderer has no pixels to save", path));

@@ -44,18 +44,19 @@ struct FrameStats {
     int drawCalls = 0;       ///< GL draw calls issued (0 headless)
     int triangles = 0;       ///< triangles of the meshes drawn
     int lines = 0;
-    int items2D = 0;         ///< rectangles and texts
+    int items2D = 0; ///< rectangles and texts
 };
 
 /// Owns GPU resources; not copyable. Handles from one renderer mean nothing to another.
 class Renderer {
-public:
+  public:
     enum class Backend {
         OpenGl,  ///< draws through the current GL context
         Headless ///< no GL; keeps resources and submissions only
     };
 
-    /// @throw RenderError when the OpenGL backend cannot start (no context, GL older than 3.3, shader failure)
+    /// @throw RenderError when the OpenGL backend cannot start (no context, GL older than 3.3, shader
+    /// failure)
     explicit Renderer(Backend backend);
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -130,7 +131,7 @@ public:
         std::uint32_t texture; ///< slot + 1, 0 for none
         Material material;
         glm::mat4 model;
-        float depth;           ///< along the camera's forward, for sorting
+        float depth; ///< along the camera's forward, for sorting
     };
     struct LineVertex {
         glm::vec3 position;
@@ -162,7 +163,7 @@ public:
         std::vector<GlyphQuad> glyphs;
     };
 
-private:
+  private:
     struct MeshSlot {
         std::uint32_t generation = 0;
         bool alive = false;
@@ -198,7 +199,7 @@ private:
     std::vector<CameraPass> recycled_; ///< passes of earlier frames, kept for their capacity
     bool inFrame_ = false;
     int submitted_ = 0, culled_ = 0; ///< of the frame in progress
-    FrameStats stats_;                ///< of the last finished frame
+    FrameStats stats_;               ///< of the last finished frame
 };
 
 } // namespace engine

@@ -21,23 +21,40 @@ std::optional<Key> SdlInput::keyFromSdl(SDL_Keycode code) {
     if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(int(Key::F1) + (code - SDLK_F1));
     switch (code) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_DELETE: return Key::Delete;
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_RCTRL: return Key::RightControl;
-    case SDLK_LALT: return Key::LeftAlt;
-    case SDLK_RALT: return Key::RightAlt;
-    default: return std::nullopt;
+    case SDLK_KP_ENTER:
+        return Key::Return;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_LSHIFT:
+        return Key::LeftShift;
+    case SDLK_RSHIFT:
+        return Key::RightShift;
+    case SDLK_LCTRL:
+        return Key::LeftControl;
+    case SDLK_RCTRL:
+        return Key::RightControl;
+    case SDLK_LALT:
+        return Key::LeftAlt;
+    case SDLK_RALT:
+        return Key::RightAlt;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -46,7 +63,7 @@ int SdlInput::touchIdFor(SDL_FingerID finger, bool allocate) {
     if (found != fingers_.end()) return found->second;
     if (!allocate) return -1;
     int id = 1;
-    for (bool taken = true; taken; ) {
+    for (bool taken = true; taken;) {
         taken = false;
         for (const auto& [f, used] : fingers_)
             if (used == id) {
@@ -79,8 +96,10 @@ void SdlInput::translate(const SDL_Event& e, InputState& input) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID) return;
-        int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                   : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+        int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                     : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                     : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                            : -1;
         if (button < 0) return;
         input.mouseMove(windowPointToPixels(float(e.button.x), float(e.button.y)));
         input.mouseButton(button, e.type == SDL_MOUSEBUTTONDOWN);
@@ -93,7 +112,8 @@ void SdlInput::translate(const SDL_Event& e, InputState& input) {
         int id = touchIdFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) return;
         TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
-                           : e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved;
+                           : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                    : TouchPhase::Moved;
         input.touch(id, phase, at);
         if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
         return;
@@ -104,7 +124,8 @@ void SdlInput::translate(const SDL_Event& e, InputState& input) {
             fingers_.clear();
         }
         return;
-    default: return;
+    default:
+        return;
     }
 }
 

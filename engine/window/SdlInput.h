@@ -17,7 +17,7 @@
 namespace engine {
 
 class SdlInput {
-public:
+  public:
     /// The window size in points and the drawable size in pixels, for scaling positions.
     void setSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
@@ -29,7 +29,7 @@ public:
     /// @return the key for an SDL key code, or nothing for keys the engine does not name
     static std::optional<Key> keyFromSdl(SDL_Keycode code);
 
-private:
+  private:
     int touchIdFor(SDL_FingerID finger, bool allocate);
 
     glm::ivec2 windowSize_{540, 960};

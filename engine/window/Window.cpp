@@ -60,8 +60,8 @@ bool Window::pollEvents(InputState& input) {
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT) open = false;
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
-        if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                          e.window.event == SDL_WINDOWEVENT_RESIZED))
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             updateSizes();
         input_.translate(e, input);
     }
@@ -101,8 +101,12 @@ bool Window::setVsync(bool on) {
     return SDL_GL_SetSwapInterval(1) == 0;
 }
 
-void Window::setTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void Window::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(window_, title.c_str());
+}
 
-void Window::updateSizes() { input_.setSizes(windowSize(), drawableSize()); }
+void Window::updateSizes() {
+    input_.setSizes(windowSize(), drawableSize());
+}
 
 } // namespace engine

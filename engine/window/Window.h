@@ -17,24 +17,24 @@ class InputState;
 
 /// The window or its GL context cannot be made; the message carries SDL's reason.
 class WindowError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 struct WindowSettings {
     std::string title = "Stickrun";
-    int width = 540;        ///< window points (portrait 9:16 by default)
+    int width = 540; ///< window points (portrait 9:16 by default)
     int height = 960;
     bool resizable = true;
-    bool highDpi = true;    ///< ask for a drawable at the display's pixel density
+    bool highDpi = true; ///< ask for a drawable at the display's pixel density
     bool vsync = true;
-    int msaaSamples = 4;    ///< 0 turns multisampling off; falls back to 0 when unavailable
-    bool hidden = false;    ///< for tests and benchmarks
+    int msaaSamples = 4; ///< 0 turns multisampling off; falls back to 0 when unavailable
+    bool hidden = false; ///< for tests and benchmarks
 };
 
 /// Owns the SDL video subsystem, the window and the GL context; not copyable. One at a time.
 class Window {
-public:
+  public:
     /// Open the window and make its GL context current. @throw WindowError
     explicit Window(const WindowSettings& settings = {});
     ~Window();
@@ -65,7 +65,7 @@ public:
     void setTitle(const std::string& title);
     SDL_Window* sdlWindow() const { return window_; }
 
-private:
+  private:
     void updateSizes();
 
     SDL_Window* window_ = nullptr;

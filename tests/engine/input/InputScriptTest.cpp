@@ -47,7 +47,8 @@ TEST(InputScript, PointerEventsDriveMouseAndTouchZeroFrameByFrame) {
     };
     int frame = 0;
     for (const auto& row : table) {
-        while (frame < row.frame) runFrame(script, ++frame, state);
+        while (frame < row.frame)
+            runFrame(script, ++frame, state);
         SCOPED_TRACE(row.frame);
         EXPECT_EQ(state.mouseDown(0), row.down);
         EXPECT_EQ(state.mouseHeld(0), row.held);
@@ -68,7 +69,8 @@ TEST(InputScript, KeyEventsAreDownHeldUpInTheirFrames) {
     InputScript script = InputScript::parse(kScript, "input.json");
     InputState state;
     int frame = 0;
-    while (frame < 120) runFrame(script, ++frame, state);
+    while (frame < 120)
+        runFrame(script, ++frame, state);
     EXPECT_FALSE(state.keyHeld(Key::R));
     runFrame(script, ++frame, state); // 121: [2.0, 2.0167)
     EXPECT_TRUE(state.keyDown(Key::R));
@@ -77,7 +79,8 @@ TEST(InputScript, KeyEventsAreDownHeldUpInTheirFrames) {
     runFrame(script, ++frame, state);
     EXPECT_FALSE(state.keyDown(Key::R));
     EXPECT_TRUE(state.keyHeld(Key::R));
-    while (frame < 126) runFrame(script, ++frame, state); // 2.1 s = 126/60 starts frame 127
+    while (frame < 126)
+        runFrame(script, ++frame, state); // 2.1 s = 126/60 starts frame 127
     EXPECT_TRUE(state.keyHeld(Key::R));
     runFrame(script, ++frame, state);
     EXPECT_TRUE(state.keyUp(Key::R));
@@ -131,16 +134,19 @@ TEST(InputScript, RejectsMalformedScriptsNamingTheEventAndTheExpectation) {
          R"(input.json: events[3]: expected "pointer" to be one of down, move, up)"},
         {R"({"events": [{"time": 1, "pointer": "down", "x": 3}]})",
          R"(events[0]: expected numbers "x" and "y" (pixels) for a pointer down or move)"},
-        {R"({"events": [{"time": 1, "pointer": "move", "x": "3", "y": 1}]})", R"(expected numbers "x" and "y")"},
+        {R"({"events": [{"time": 1, "pointer": "move", "x": "3", "y": 1}]})",
+         R"(expected numbers "x" and "y")"},
         {R"({"events": [{"time": 1, "key": "Hyper", "action": "down"}]})",
          R"(events[0]: expected "key" to be a key name)"},
         {R"({"events": [{"time": 1, "key": "R"}]})", R"(events[0]: expected "action" to be one of down, up)"},
-        {R"({"events": [{"time": 1, "key": "R", "action": "move"}]})", R"(expected "action" to be one of down, up)"},
+        {R"({"events": [{"time": 1, "key": "R", "action": "move"}]})",
+         R"(expected "action" to be one of down, up)"},
         {R"({"events": [{"time": 1, "touch": "down", "x": 1, "y": 1}]})",
          R"(events[0]: expected "id" to be an integer >= 0)"},
         {R"({"events": [{"time": 1, "touch": "drag", "id": 1}]})",
          R"(expected "touch" to be one of down, move, up, cancel)"},
-        {R"({"events": [{"time": 1, "pointer": "up", "button": 1}]})", R"(events[0]: unexpected field "button")"},
+        {R"({"events": [{"time": 1, "pointer": "up", "button": 1}]})",
+         R"(events[0]: unexpected field "button")"},
         {R"({"events": [{"time": 1, "pointer": "up", "action": "up"}]})", R"(unexpected field "action")"},
     };
     for (const auto& c : cases) {

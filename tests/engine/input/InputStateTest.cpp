@@ -134,17 +134,27 @@ TEST(Key, NamesParseCaseInsensitivelyAndRoundTrip) {
         const char* canonical;
     };
     const Case cases[] = {
-        {"R", Key::R, "R"},          {"r", Key::R, "R"},           {"a", Key::A, "A"},
-        {"Z", Key::Z, "Z"},          {"0", Key::Digit0, "0"},      {"9", Key::Digit9, "9"},
-        {"Return", Key::Return, "Return"}, {"enter", Key::Return, "Return"}, {"ESCAPE", Key::Escape, "Escape"},
-        {"Space", Key::Space, "Space"},    {"Left", Key::Left, "Left"},     {"UpArrow", Key::Up, "Up"},
-        {"F12", Key::F12, "F12"},          {"LeftShift", Key::LeftShift, "LeftShift"},
+        {"R", Key::R, "R"},
+        {"r", Key::R, "R"},
+        {"a", Key::A, "A"},
+        {"Z", Key::Z, "Z"},
+        {"0", Key::Digit0, "0"},
+        {"9", Key::Digit9, "9"},
+        {"Return", Key::Return, "Return"},
+        {"enter", Key::Return, "Return"},
+        {"ESCAPE", Key::Escape, "Escape"},
+        {"Space", Key::Space, "Space"},
+        {"Left", Key::Left, "Left"},
+        {"UpArrow", Key::Up, "Up"},
+        {"F12", Key::F12, "F12"},
+        {"LeftShift", Key::LeftShift, "LeftShift"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(keyFromName(c.name), c.key);
         EXPECT_EQ(keyName(c.key), c.canonical);
     }
-    for (const char* bad : {"", "RR", "Hyper", "F13", "-"}) EXPECT_FALSE(keyFromName(bad)) << bad;
+    for (const char* bad : {"", "RR", "Hyper", "F13", "-"})
+        EXPECT_FALSE(keyFromName(bad)) << bad;
     EXPECT_EQ(keyName(Key::Unknown), "Unknown");
 }

@@ -78,13 +78,22 @@ TEST(SdlInput, FingersBecomeTouchesFromIdOneWithNormalisedPositionsFlipped) {
 
 TEST(SdlInput, KeysMapByKeyCodeAndRepeatsAreDropped) {
     const std::pair<SDL_Keycode, Key> table[] = {
-        {SDLK_r, Key::R},           {SDLK_a, Key::A},          {SDLK_z, Key::Z},
-        {SDLK_0, Key::Digit0},      {SDLK_9, Key::Digit9},     {SDLK_RETURN, Key::Return},
-        {SDLK_KP_ENTER, Key::Return}, {SDLK_ESCAPE, Key::Escape}, {SDLK_SPACE, Key::Space},
-        {SDLK_LEFT, Key::Left},     {SDLK_DOWN, Key::Down},    {SDLK_F12, Key::F12},
+        {SDLK_r, Key::R},
+        {SDLK_a, Key::A},
+        {SDLK_z, Key::Z},
+        {SDLK_0, Key::Digit0},
+        {SDLK_9, Key::Digit9},
+        {SDLK_RETURN, Key::Return},
+        {SDLK_KP_ENTER, Key::Return},
+        {SDLK_ESCAPE, Key::Escape},
+        {SDLK_SPACE, Key::Space},
+        {SDLK_LEFT, Key::Left},
+        {SDLK_DOWN, Key::Down},
+        {SDLK_F12, Key::F12},
         {SDLK_RSHIFT, Key::RightShift},
     };
-    for (auto [code, expected] : table) EXPECT_EQ(SdlInput::keyFromSdl(code), expected) << code;
+    for (auto [code, expected] : table)
+        EXPECT_EQ(SdlInput::keyFromSdl(code), expected) << code;
     EXPECT_FALSE(SdlInput::keyFromSdl(SDLK_PRINTSCREEN));
 
     SdlInput sdl;

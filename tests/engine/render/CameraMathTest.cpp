@@ -21,9 +21,13 @@ Camera camera(glm::vec3 position, glm::quat rotation = glm::quat(1, 0, 0, 0), fl
 }
 
 // Rotation about world Y by degrees: a positive angle turns +Z towards +X.
-glm::quat yaw(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
+glm::quat yaw(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0));
+}
 // Rotation about world X: a positive angle turns +Y towards +Z (the view tips down).
-glm::quat pitch(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
+glm::quat pitch(float degrees) {
+    return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
+}
 
 void expectNear(glm::vec3 a, glm::vec3 b, float eps = kEps) {
     EXPECT_NEAR(a.x, b.x, eps);
@@ -42,7 +46,8 @@ TEST(CameraMath, WorldToScreenIsLeftHandedWithYUpAndDepthAlongForward) {
     EXPECT_NEAR(right.y, 480.0f, kEps);
     EXPECT_GT(up.y, 480.0f) << "+Y is up the screen (origin bottom-left)";
     // 60 degrees vertical: a point tan(30)*10 above the axis at depth 10 lies on the top edge.
-    glm::vec3 top = worldToScreen({0, std::tan(glm::radians(30.0f)) * 10.0f, 0}, c.view, c.projection, kScreen);
+    glm::vec3 top =
+        worldToScreen({0, std::tan(glm::radians(30.0f)) * 10.0f, 0}, c.view, c.projection, kScreen);
     EXPECT_NEAR(top.y, 960.0f, 0.01f);
     EXPECT_LT(worldToScreen({0, 0, -20}, c.view, c.projection, kScreen).z, 0.0f) << "behind: negative depth";
 }
@@ -58,7 +63,8 @@ TEST(CameraMath, RotatedCamerasSeeAlongTheirForward) {
         {"yaw +90 looks along +X", yaw(90), {1, 0, 0}},
         {"yaw -90 looks along -X", yaw(-90), {-1, 0, 0}},
         {"pitch +90 looks down", pitch(90), {0, -1, 0}},
-        {"pitch 30 then yaw 45", yaw(45) * pitch(30),
+        {"pitch 30 then yaw 45",
+         yaw(45) * pitch(30),
          {std::sin(glm::radians(45.0f)) * std::cos(glm::radians(30.0f)), -std::sin(glm::radians(30.0f)),
           std::cos(glm::radians(45.0f)) * std::cos(glm::radians(30.0f))}},
     };
@@ -117,7 +123,10 @@ TEST(CameraMath, VisibilityOfBoxesAndSpheres) {
         {"far beyond the far plane", {0, 0, 1100}, 0.5f, false},
         {"straddling the far plane", {0, 0, 1000}, 5.0f, true},
         {"well left of the view", {-40, 0, 10}, 0.5f, false},
-        {"poking into the left edge", {-(10 * std::tan(glm::radians(30.0f)) * 0.5625f) - 0.4f, 0, 10}, 0.5f, true},
+        {"poking into the left edge",
+         {-(10 * std::tan(glm::radians(30.0f)) * 0.5625f) - 0.4f, 0, 10},
+         0.5f,
+         true},
         {"above the view", {0, 30, 10}, 1.0f, false},
         {"around the camera", {0, 0, 0}, 3.0f, true},
         {"between camera and near plane only", {0, 0, 0.1f}, 0.05f, false},

@@ -74,7 +74,8 @@ TEST(Font, LayoutPlacesTheAlignedPointOfTheBlock) {
 }
 
 TEST(Font, DecodesUtf8AndReplacesMalformedBytes) {
-    EXPECT_EQ(decodeUtf8("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"), std::u32string(U"A\u00E9\u20AC\U0001F600"));
+    EXPECT_EQ(decodeUtf8("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"),
+              std::u32string(U"A\u00E9\u20AC\U0001F600"));
     EXPECT_EQ(decodeUtf8("\xFFok"), std::u32string(U"\uFFFDok"));
     EXPECT_EQ(decodeUtf8("x\xE2\x82"), std::u32string(U"x\uFFFD\uFFFD"));
     EXPECT_EQ(decodeUtf8("\xC3("), std::u32string(U"\uFFFD("));

@@ -18,7 +18,8 @@ void expectFrontsMatchNormals(const MeshData& m) {
     ASSERT_EQ(m.indices.size() % 3, 0u);
     int wrong = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &c = m.vertices[m.indices[i + 2]];
+        const Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                     &c = m.vertices[m.indices[i + 2]];
         glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
         if (glm::dot(face, a.normal + b.normal + c.normal) <= 0.0f) ++wrong;
     }
@@ -43,7 +44,9 @@ TEST(ObjLoader, ReadsTheFixtureMirroredIntoTheLeftHandedWorld) {
     EXPECT_EQ(m.vertices[0].position, glm::vec3(0.5f, -0.5f, 0.0f)) << "X is mirrored";
     EXPECT_EQ(m.vertices[0].uv, glm::vec2(0, 0));
     for (const Vertex& v : m.vertices) {
-        if (v.position == glm::vec3(-0.5f, 0.5f, 0.0f)) EXPECT_EQ(v.uv, glm::vec2(1, 1)) << "the file's (0.5, 0.5)";
+        if (v.position == glm::vec3(-0.5f, 0.5f, 0.0f)) {
+            EXPECT_EQ(v.uv, glm::vec2(1, 1)) << "the file's (0.5, 0.5)";
+        }
     }
     EXPECT_EQ(m.vertices[0].normal, glm::vec3(0, 0, 1));
     expectFrontsMatchNormals(m);
@@ -76,7 +79,8 @@ TEST(ObjLoader, ErrorsNameTheFileTheLineAndWhatWasExpected) {
         loadObj(kFixtures + "broken.obj");
         ADD_FAILURE() << "no error";
     } catch (const RenderError& e) {
-        EXPECT_EQ(std::string(e.what()), kFixtures + "broken.obj:6: face index 5 is out of range (4 positions so far)");
+        EXPECT_EQ(std::string(e.what()),
+                  kFixtures + "broken.obj:6: face index 5 is out of range (4 positions so far)");
     }
     struct Case {
         const char* text;
@@ -87,14 +91,19 @@ TEST(ObjLoader, ErrorsNameTheFileTheLineAndWhatWasExpected) {
         {"v 0 0 x\n", "mesh.obj:1: expected a number in a position (v x y z), found \"x\""},
         {"v 0 0 0\nvn 0 1\n", "mesh.obj:2: expected 3 to 3 numbers in a normal (vn x y z)"},
         {"v 0 0 0\nv 1 0 0\nf 1 2\n", "mesh.obj:3: expected a face with at least 3 corners"},
-        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 0\n", "mesh.obj:4: expected a face index (1-based, or negative from the end), found \"0\""},
-        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/1 3/1\n", "mesh.obj:4: face index 1 is out of range (0 texture coordinates so far)"},
-        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//2 2//2 3//2\n", "mesh.obj:4: face index 2 is out of range (0 normals so far)"},
-        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf -4 2 3\n", "mesh.obj:4: face index -4 is out of range (3 positions so far)"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 0\n",
+         "mesh.obj:4: expected a face index (1-based, or negative from the end), found \"0\""},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1/1 2/1 3/1\n",
+         "mesh.obj:4: face index 1 is out of range (0 texture coordinates so far)"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//2 2//2 3//2\n",
+         "mesh.obj:4: face index 2 is out of range (0 normals so far)"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf -4 2 3\n",
+         "mesh.obj:4: face index -4 is out of range (3 positions so far)"},
         {"# comment\r\nvp 1 2\n", "mesh.obj:2: unknown statement \"vp\""},
         {"v 0 0 0\n", "mesh.obj: expected at least one face"},
     };
-    for (const auto& c : cases) EXPECT_EQ(objError(c.text).substr(0, std::string(c.message).size()), c.message) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(objError(c.text).substr(0, std::string(c.message).size()), c.message) << c.text;
     EXPECT_THROW(loadObj(kFixtures + "missing.obj"), RenderError);
 }
 
@@ -119,10 +128,12 @@ TEST(Primitives, HaveTheCommonSizesAndOutwardFronts) {
             EXPECT_NEAR(b.min[axis], c.min[axis], 1e-5f);
             EXPECT_NEAR(b.max[axis], c.max[axis], 1e-5f);
         }
-        for (const Vertex& v : m.vertices) ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+        for (const Vertex& v : m.vertices)
+            ASSERT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
         // Normals point away from the centre (for the flat ones: along their face).
         if (c.primitive != Primitive::Plane && c.primitive != Primitive::Quad) {
-            for (const Vertex& v : m.vertices) ASSERT_GT(glm::dot(v.normal, v.position), 0.0f);
+            for (const Vertex& v : m.vertices)
+                ASSERT_GT(glm::dot(v.normal, v.position), 0.0f);
         }
         expectFrontsMatchNormals(m);
         EXPECT_EQ(primitiveFromName(primitiveName(c.primitive)), c.primitive);

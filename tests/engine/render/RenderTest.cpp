@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class RenderTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         try {
             WindowSettings settings;
@@ -40,7 +40,9 @@ protected:
     RenderCamera camera_;
 };
 
-glm::mat4 at(glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
+glm::mat4 at(glm::vec3 p) {
+    return glm::translate(glm::mat4(1.0f), p);
+}
 
 bool near(glm::u8vec4 pixel, glm::u8vec4 expected, int tolerance = 40) {
     for (int i = 0; i < 3; ++i)
@@ -54,7 +56,8 @@ std::string str(glm::u8vec4 p) {
 
 #define EXPECT_PIXEL(image, point, colour)                                                                   \
     EXPECT_TRUE(near((image).atScreen((point).x, (point).y), colour))                                        \
-        << #point << " (" << (point).x << ", " << (point).y << ") is " << str((image).atScreen((point).x, (point).y))
+        << #point << " (" << (point).x << ", " << (point).y << ") is "                                       \
+        << str((image).atScreen((point).x, (point).y))
 
 } // namespace
 
@@ -79,7 +82,8 @@ TEST_F(RenderTest, SceneColoursLandWhereTheCameraMathPutsThem) {
     // The light shines along +Z onto the cube's front face: ambient 0.2 + 0.8 = full red.
     const glm::ivec2 centre = size_ / 2;
     EXPECT_PIXEL(image, centre, glm::u8vec4(255, 0, 0, 255));
-    EXPECT_PIXEL(image, glm::ivec2(size_.x / 2, size_.y - 2), glm::u8vec4(0, 0, 255, 255)) << "sky at the top";
+    EXPECT_PIXEL(image, glm::ivec2(size_.x / 2, size_.y - 2), glm::u8vec4(0, 0, 255, 255))
+        << "sky at the top";
     EXPECT_PIXEL(image, screenOf({0, 0, -2.5f}), glm::u8vec4(0, 255, 0, 255)) << "plane below the camera";
     EXPECT_PIXEL(image, screenOf({-2, 0, 4}), glm::u8vec4(0, 255, 0, 255)) << "plane beside the cube";
     // The cube's front face spans x in -0.5..0.5 at z = -0.5: just inside its right edge is red,
@@ -135,7 +139,8 @@ TEST_F(RenderTest, TexturesTransparencyAndTheTwoDLayer) {
     for (int y = 0; y < size_.y; ++y)
         for (int x = 0; x < size_.x; ++x) {
             if (!near(image.atScreen(x, y), glm::u8vec4(255, 255, 255, 255), 10)) continue;
-            bool inBox = std::abs(x - size_.x / 2) <= box.x / 2 + 2 && y >= size_.y - 20 - box.y - 2 && y <= size_.y - 18;
+            bool inBox = std::abs(x - size_.x / 2) <= box.x / 2 + 2 && y >= size_.y - 20 - box.y - 2 &&
+                         y <= size_.y - 18;
             if (inBox) ++white;
         }
     EXPECT_GT(white, 500);

@@ -20,7 +20,9 @@ RenderCamera lookingAlongZ() {
     return c;
 }
 
-glm::mat4 at(glm::vec3 p) { return glm::translate(glm::mat4(1.0f), p); }
+glm::mat4 at(glm::vec3 p) {
+    return glm::translate(glm::mat4(1.0f), p);
+}
 
 } // namespace
 

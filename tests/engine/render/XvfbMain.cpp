@@ -1,10 +1,17 @@
 // main() for tests that need a display: without DISPLAY, the binary runs itself again under
 // xvfb-run (a virtual X server with Mesa's software GL). Tests skip only when no display can start.
+//
+// The run under xvfb-run leaves a marker file as soon as it starts; when xvfb-run exits without
+// it, the server did not start (for example two runs raced for one display number) and the run
+// is tried again, up to three times, before the tests run without a display and skip.
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -24,28 +31,49 @@ bool onPath(const std::string& program) {
     return false;
 }
 
-void runUnderXvfbIfNeeded(int argc, char** argv) {
+// @return the exit code of the run under xvfb-run, or -1 when no display could be started
+int runUnderXvfb(int argc, char** argv) {
     const char* display = std::getenv("DISPLAY");
-    if ((display && *display) || std::getenv("STICKRUN_UNDER_XVFB")) return;
+    if ((display && *display) || std::getenv("STICKRUN_XVFB_MARKER")) return -1;
     for (int i = 1; i < argc; ++i)
-        if (std::string(argv[i]) == "--gtest_list_tests") return; // listing needs no display
-    if (!onPath("xvfb-run")) return;
+        if (std::string(argv[i]) == "--gtest_list_tests") return -1; // listing needs no display
+    if (!onPath("xvfb-run")) return -1;
     char self[PATH_MAX] = {};
     ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0) return;
-    setenv("STICKRUN_UNDER_XVFB", "1", 1);
-    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"), const_cast<char*>("-s"),
-                               const_cast<char*>("-screen 0 1280x1024x24"), self};
-    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+    if (n <= 0) return -1;
+
+    std::string marker = testing::TempDir() + "stickrun-xvfb-" + std::to_string(getpid());
+    setenv("STICKRUN_XVFB_MARKER", marker.c_str(), 1);
+    std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
+                               const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x1024x24"), self};
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
     args.push_back(nullptr);
-    execvp("xvfb-run", args.data());
-    // exec failed: carry on without a display; the tests report themselves skipped.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::remove(marker.c_str());
+        std::fflush(nullptr);
+        pid_t child = fork();
+        if (child == 0) {
+            execvp("xvfb-run", args.data());
+            _exit(127);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) < 0) break;
+        bool started = std::ifstream(marker).good();
+        std::remove(marker.c_str());
+        if (started) return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+        sleep(1);
+    }
+    unsetenv("STICKRUN_XVFB_MARKER");
+    return -1;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    runUnderXvfbIfNeeded(argc, argv);
+    if (const char* marker = std::getenv("STICKRUN_XVFB_MARKER")) std::ofstream(marker) << "started\n";
+    int code = runUnderXvfb(argc, argv);
+    if (code >= 0) return code;
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
