@@ -35,7 +35,9 @@ struct SqlError {
     bool damaged() const { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
 };
 
-SqlError damagedFile(std::string reason) { return SqlError{SQLITE_CORRUPT, std::move(reason)}; }
+SqlError damagedFile(std::string reason) {
+    return SqlError{SQLITE_CORRUPT, std::move(reason)};
+}
 
 std::string reasonOf(sqlite3* db, int code) {
     std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -48,7 +50,7 @@ std::string reasonOf(sqlite3* db, int code) {
 }
 
 class Connection {
-public:
+  public:
     Connection(const std::string& name, int flags) {
         const int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
@@ -71,12 +73,12 @@ public:
     }
     void exec(const char* sql) const { check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr)); }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
 };
 
 class Statement {
-public:
+  public:
     Statement(const Connection& connection, const char* sql) : db_(connection.get()) {
         connection.check(sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr));
     }
@@ -104,18 +106,23 @@ public:
         return bytes ? std::string(bytes, sqlite3_column_bytes(stmt_, column)) : std::string();
     }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
 };
 
 const char* columnKindName(int kind) {
     switch (kind) {
-    case SQLITE_INTEGER: return "an integer";
-    case SQLITE_FLOAT: return "a real number";
-    case SQLITE_TEXT: return "text";
-    case SQLITE_BLOB: return "a blob";
-    default: return "null";
+    case SQLITE_INTEGER:
+        return "an integer";
+    case SQLITE_FLOAT:
+        return "a real number";
+    case SQLITE_TEXT:
+        return "text";
+    case SQLITE_BLOB:
+        return "a blob";
+    default:
+        return "null";
     }
 }
 
@@ -172,6 +179,11 @@ void quickCheck(const Connection& connection) {
     if (result != "ok") throw damagedFile("PRAGMA quick_check: " + result);
 }
 
+bool hasEntriesTable(const Connection& connection) {
+    Statement query(connection, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'entries'");
+    return query.step();
+}
+
 int userVersion(const Connection& connection) {
     Statement pragma(connection, "PRAGMA user_version");
     return pragma.step() ? sqlite3_column_int(pragma.get(), 0) : 0;
@@ -181,8 +193,10 @@ int userVersion(const Connection& connection) {
 std::string readOnlyUri(const std::filesystem::path& file, const char* options) {
     std::string uri = "file:";
     for (const unsigned char c : file.string()) {
-        if (std::isalnum(c) || std::strchr("/-_.~", c)) uri += static_cast<char>(c);
-        else uri += fmt::format("%{:02X}", c);
+        if (std::isalnum(c) || std::strchr("/-_.~", c))
+            uri += static_cast<char>(c);
+        else
+            uri += fmt::format("%{:02X}", c);
     }
     return uri + "?mode=ro" + options;
 }
@@ -206,7 +220,8 @@ std::filesystem::path withSuffix(std::filesystem::path file, const std::string& 
 
 bool anyExists(const std::filesystem::path& file) {
     std::error_code ec;
-    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) return true;
+    if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found)
+        return true;
     for (const char* companion : kCompanions)
         if (std::filesystem::symlink_status(withSuffix(file, companion), ec).type() !=
             std::filesystem::file_type::not_found)
@@ -216,15 +231,20 @@ bool anyExists(const std::filesystem::path& file) {
 
 // dump() throws on bytes that are not UTF-8, and text in a store may hold any bytes: those become U+FFFD.
 std::string validUtf8(const std::string& text) {
-    const std::string quoted = nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string quoted =
+        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return nlohmann::json::parse(quoted).get<std::string>();
 }
 
 template <class T> constexpr StoredType storedTypeOf() {
-    if constexpr (std::same_as<T, int>) return StoredType::Int;
-    else if constexpr (std::same_as<T, float>) return StoredType::Float;
-    else if constexpr (std::same_as<T, bool>) return StoredType::Bool;
-    else return StoredType::Text;
+    if constexpr (std::same_as<T, int>)
+        return StoredType::Int;
+    else if constexpr (std::same_as<T, float>)
+        return StoredType::Float;
+    else if constexpr (std::same_as<T, bool>)
+        return StoredType::Bool;
+    else
+        return StoredType::Text;
 }
 
 } // namespace
@@ -240,7 +260,9 @@ struct SaveStore::Database {
 
 SaveStore::SaveStore() = default;
 
-SaveStore::SaveStore(std::filesystem::path file) : path_(std::move(file)) { open(); }
+SaveStore::SaveStore(std::filesystem::path file) : path_(std::move(file)) {
+    open();
+}
 
 SaveStore::~SaveStore() = default;
 
@@ -257,6 +279,7 @@ void SaveStore::open() {
         }
         if (!moveAside(error.reason)) return;
     }
+    values_.clear();
     try {
         openDatabase();
     } catch (const SqlError& error) {
@@ -268,24 +291,29 @@ void SaveStore::open() {
 void SaveStore::openDatabase() {
     auto database = std::make_unique<Database>(path_);
     const Connection& connection = database->connection;
+    // Everything is checked before the first write, so that a file we cannot use is kept as it was;
+    // until then closing must not checkpoint, which would write the log into the file and delete it.
+    sqlite3_db_config(connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     quickCheck(connection);
+    const int format = userVersion(connection);
+    if (format > kFormat) {
+        throw SqlError{SQLITE_ERROR,
+                       fmt::format("it was written by a newer version of the game (format {}, this "
+                                   "version writes format {})",
+                                   format, kFormat)};
+    }
+    if (hasEntriesTable(connection)) values_ = readEntries(connection, where());
     // WAL: a save costs one append and one sync, and a kill at any moment leaves the last commit
     // intact. FULL syncs the log on every commit, so a save is on disk when it returns.
     connection.exec("PRAGMA journal_mode = WAL");
     connection.exec("PRAGMA synchronous = FULL");
-    const int format = userVersion(connection);
-    if (format > kFormat) {
-        throw SqlError{SQLITE_ERROR, fmt::format("it was written by a newer version of the game (format {}, this "
-                                                 "version writes format {})",
-                                                 format, kFormat)};
-    }
     connection.exec(kCreateTable);
     if (format < kFormat) connection.exec("PRAGMA user_version = 1");
-    values_ = readEntries(connection, where());
     if (sqlite3_db_readonly(connection.get(), "main") == 1)
         throw SqlError{SQLITE_READONLY, "the file is read-only"};
     database->replace.emplace(connection, "REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)");
     database->erase.emplace(connection, "DELETE FROM entries WHERE key = ?1");
+    sqlite3_db_config(connection.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     database_ = std::move(database);
 }
 
@@ -305,14 +333,16 @@ void SaveStore::readWhatCanBeRead() {
 bool SaveStore::moveAside(const std::string& reason) {
     const std::string stamp = utcStamp();
     std::filesystem::path aside = withSuffix(path_, ".corrupt-" + stamp);
-    for (int n = 2; anyExists(aside); ++n) aside = withSuffix(path_, fmt::format(".corrupt-{}-{}", stamp, n));
+    for (int n = 2; anyExists(aside); ++n)
+        aside = withSuffix(path_, fmt::format(".corrupt-{}-{}", stamp, n));
 
     std::error_code ec;
     std::filesystem::rename(path_, aside, ec);
     for (const char* companion : kCompanions) {
         if (ec) break;
         const std::filesystem::path from = withSuffix(path_, companion);
-        if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, withSuffix(aside, companion), ec);
+        if (std::filesystem::exists(from, ec))
+            std::filesystem::rename(from, withSuffix(aside, companion), ec);
     }
     if (ec) {
         fail("is damaged (" + reason + ") and cannot be moved aside", ec.message());
@@ -336,8 +366,10 @@ std::string SaveStore::where() const {
 }
 
 void SaveStore::write(const std::string& key, const StoredValue* value) {
-    if (value) values_.insert_or_assign(key, *value);
-    else values_.erase(key);
+    if (value)
+        values_.insert_or_assign(key, *value);
+    else
+        values_.erase(key);
     if (!database_) return;
 
     Statement& statement = value ? *database_->replace : *database_->erase;
@@ -348,11 +380,14 @@ void SaveStore::write(const std::string& key, const StoredValue* value) {
         std::visit(
             [s](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                if constexpr (std::same_as<V, std::int64_t>) sqlite3_bind_int64(s, 3, v);
-                else if constexpr (std::same_as<V, double>) std::isnan(v) ? sqlite3_bind_null(s, 3)
-                                                                          : sqlite3_bind_double(s, 3, v);
-                else if constexpr (std::same_as<V, bool>) sqlite3_bind_int(s, 3, v ? 1 : 0);
-                else sqlite3_bind_text(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+                if constexpr (std::same_as<V, std::int64_t>)
+                    sqlite3_bind_int64(s, 3, v);
+                else if constexpr (std::same_as<V, double>)
+                    std::isnan(v) ? sqlite3_bind_null(s, 3) : sqlite3_bind_double(s, 3, v);
+                else if constexpr (std::same_as<V, bool>)
+                    sqlite3_bind_int(s, 3, v ? 1 : 0);
+                else
+                    sqlite3_bind_text(s, 3, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
             },
             *value);
     }
@@ -378,15 +413,17 @@ template <StorableValue T> T SaveStore::load(const std::string& key, const T& de
     }
     if constexpr (std::same_as<T, int>) {
         const std::int64_t v = std::get<std::int64_t>(value);
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) return static_cast<int>(v);
-        Log::error(fmt::format("{}: key '{}' holds {}, outside the range of int; the default is used", where(),
-                               key, v));
+        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return static_cast<int>(v);
+        Log::error(fmt::format("{}: key '{}' holds {}, outside the range of int; the default is used",
+                               where(), key, v));
         return defaultValue;
     } else if constexpr (std::same_as<T, float>) {
         const double v = std::get<double>(value);
-        if (!std::isfinite(v) || std::fabs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
-        Log::error(fmt::format("{}: key '{}' holds {}, outside the range of float; the default is used", where(),
-                               key, v));
+        if (!std::isfinite(v) || std::fabs(v) <= std::numeric_limits<float>::max())
+            return static_cast<float>(v);
+        Log::error(fmt::format("{}: key '{}' holds {}, outside the range of float; the default is used",
+                               where(), key, v));
         return defaultValue;
     } else {
         return std::get<T>(value);
@@ -395,9 +432,12 @@ template <StorableValue T> T SaveStore::load(const std::string& key, const T& de
 
 template <StorableValue T> void SaveStore::save(const std::string& key, const T& value) {
     StoredValue stored;
-    if constexpr (std::same_as<T, int>) stored = static_cast<std::int64_t>(value);
-    else if constexpr (std::same_as<T, float>) stored = static_cast<double>(value);
-    else stored = value;
+    if constexpr (std::same_as<T, int>)
+        stored = static_cast<std::int64_t>(value);
+    else if constexpr (std::same_as<T, float>)
+        stored = static_cast<double>(value);
+    else
+        stored = value;
     write(key, &stored);
 }
 
@@ -418,14 +458,19 @@ void SaveStore::save(const std::string& key, const char* value) {
     save<std::string>(key, std::string(value ? value : ""));
 }
 
-bool SaveStore::hasKey(const std::string& key) const { return values_.contains(key); }
+bool SaveStore::hasKey(const std::string& key) const {
+    return values_.contains(key);
+}
 
-void SaveStore::deleteKey(const std::string& key) { write(key, nullptr); }
+void SaveStore::deleteKey(const std::string& key) {
+    write(key, nullptr);
+}
 
 std::vector<StoredEntry> SaveStore::entries() const {
     std::vector<StoredEntry> list;
     list.reserve(values_.size());
-    for (const auto& [key, value] : values_) list.push_back({key, value});
+    for (const auto& [key, value] : values_)
+        list.push_back({key, value});
     return list;
 }
 
@@ -436,9 +481,12 @@ nlohmann::json SaveStore::toJson() const {
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
                 nlohmann::json& slot = object[validUtf8(key)];
-                if constexpr (std::same_as<V, double>) slot = std::isfinite(v) ? nlohmann::json(v) : nullptr;
-                else if constexpr (std::same_as<V, std::string>) slot = validUtf8(v);
-                else slot = v;
+                if constexpr (std::same_as<V, double>)
+                    slot = std::isfinite(v) ? nlohmann::json(v) : nullptr;
+                else if constexpr (std::same_as<V, std::string>)
+                    slot = validUtf8(v);
+                else
+                    slot = v;
             },
             value);
     }

@@ -27,7 +27,7 @@ concept StorableValue =
 
 /// A persistent map from text keys to typed values. Non-copyable: it owns its file.
 class SaveStore {
-public:
+  public:
     /// A store that lives in memory only; nothing is written anywhere.
     SaveStore();
     /// Open the store file, creating it when absent (its folder must exist). Never throws for a bad
@@ -66,7 +66,7 @@ public:
     /// @return true while saves reach the file; false in memory or after the file failed
     bool isPersistent() const { return database_ != nullptr; }
 
-private:
+  private:
     struct Database;
 
     void open();

@@ -16,10 +16,14 @@ using StoredValue = std::variant<std::int64_t, double, bool, std::string>;
 /// @return the name the store file uses for the type: "int", "float", "bool" or "text"
 constexpr const char* storedTypeName(StoredType type) {
     switch (type) {
-    case StoredType::Int: return "int";
-    case StoredType::Float: return "float";
-    case StoredType::Bool: return "bool";
-    case StoredType::Text: return "text";
+    case StoredType::Int:
+        return "int";
+    case StoredType::Float:
+        return "float";
+    case StoredType::Bool:
+        return "bool";
+    case StoredType::Text:
+        return "text";
     }
     return "?";
 }

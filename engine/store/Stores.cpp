@@ -17,12 +17,15 @@ struct OpenStores {
     std::unique_ptr<SaveStore> saves;
 };
 
-OpenStores& stores() {
+OpenStores& state() {
     static OpenStores open;
-    if (!open.saves) {
-        open.preferences = std::make_unique<SaveStore>();
-        open.saves = std::make_unique<SaveStore>();
-    }
+    return open;
+}
+
+// Other modules' tests use the stores without opening files; they get stores in memory.
+OpenStores& opened() {
+    OpenStores& open = state();
+    if (!open.saves) Stores::openInMemory();
     return open;
 }
 
@@ -32,20 +35,21 @@ void Stores::open(const std::filesystem::path& dataDir) {
     // A folder that cannot be made shows up as each store failing to open, with the reason.
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    OpenStores& open = stores();
-    open.preferences.reset();
-    open.saves.reset();
+    close();
+    OpenStores& open = state();
     open.preferences = std::make_unique<SaveStore>(dataDir / "preferences.db");
     open.saves = std::make_unique<SaveStore>(dataDir / "save.db");
 }
 
 void Stores::openInMemory() {
     close();
-    stores();
+    OpenStores& open = state();
+    open.preferences = std::make_unique<SaveStore>();
+    open.saves = std::make_unique<SaveStore>();
 }
 
 void Stores::close() {
-    OpenStores& open = stores();
+    OpenStores& open = state();
     open.preferences.reset();
     open.saves.reset();
 }
@@ -63,7 +67,11 @@ std::filesystem::path Stores::defaultDataDir() {
     return "stickrun";
 }
 
-SaveStore& Stores::preferences() { return *stores().preferences; }
-SaveStore& Stores::saves() { return *stores().saves; }
+SaveStore& Stores::preferences() {
+    return *opened().preferences;
+}
+SaveStore& Stores::saves() {
+    return *opened().saves;
+}
 
 } // namespace engine

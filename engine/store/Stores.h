@@ -9,7 +9,7 @@ class SaveStore;
 
 /// Owns the two stores of the game. Static only; not thread-safe (the game has one thread).
 class Stores {
-public:
+  public:
     /// Open "preferences.db" and "save.db" in dataDir, creating the folder; closes stores open before.
     /// Problems are logged and the affected store runs in memory.
     static void open(const std::filesystem::path& dataDir);
