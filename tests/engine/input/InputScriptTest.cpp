@@ -88,6 +88,21 @@ TEST(InputScript, KeyEventsAreDownHeldUpInTheirFrames) {
     EXPECT_FALSE(state.anyKeyHeld());
 }
 
+TEST(InputScript, FrameBoundsThatDriftByRoundingKeepEventsInTheirFrame) {
+    InputScript script = InputScript::parse(kScript, "input.json");
+    // Bounds made by adding up 1/60: frame 37 then starts at 0.6000000000000002, after the move at 0.6.
+    InputState state;
+    double start = 0.0;
+    int moveFrame = 0;
+    for (int n = 1; n <= 40 && !moveFrame; ++n) {
+        state.beginFrame();
+        script.apply(start, start + 1.0 / 60.0, state);
+        if (state.mousePosition() == glm::vec2(300, 300)) moveFrame = n;
+        start += 1.0 / 60.0;
+    }
+    EXPECT_EQ(moveFrame, 37);
+}
+
 TEST(InputScript, EventsAreFedInTimeOrderAndTouchEventsCarryIds) {
     InputScript script = InputScript::parse(R"({"events": [
         {"time": 0.2, "touch": "up", "id": 3},
