@@ -2,16 +2,47 @@
 
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "engine/bodies/Physics.h"
+#include "engine/bodies/PhysicsSystem.h"
+#include "engine/graphics/MaterialAsset.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/log/Log.h"
+#include "engine/store/SaveStore.h"
+#include "engine/store/Stores.h"
+#include "game/core/GameState.h"
+#include "game/core/GameStateMachine.h"
+#include "game/core/RegisterCoreClasses.h"
 #include "game/utilities/RegisterUtilitiesClasses.h"
 
 namespace stickrun {
 
-void registerModuleClasses() { Zemra::Utilities::RegisterUtilitiesClasses(); }
+void registerModuleClasses() {
+    engine::registerBodiesClasses();
+    engine::registerGraphicsClasses();
+    Zemra::RegisterCoreClasses();
+    Zemra::Utilities::RegisterUtilitiesClasses();
+}
 
-void openModules(Runtime&, const Options&, bool) {}
-void closeModules(Runtime&) {}
+void openModules(Runtime& runtime, const Options& options, bool withRendering) {
+    engine::Stores::open(options.dataDir ? std::filesystem::path(*options.dataDir) : engine::Stores::defaultDataDir());
+    runtime.addSystem(std::make_unique<engine::PhysicsSystem>());
+    runtime.addSystem(std::make_unique<engine::RenderSystem>(withRendering ? engine::Renderer::Backend::OpenGl
+                                                                           : engine::Renderer::Backend::Headless));
+}
+
+void closeModules(Runtime&) {
+    Zemra::GameStateMachine::AcceptedPushObserver = nullptr;
+    engine::Stores::close();
+}
+
 void seedOncePerLaunch() {}
-void observeStatePushes(std::function<void(const std::string&)>) {}
-nlohmann::json storesReport() { return nlohmann::json::object(); }
+
+void observeStatePushes(std::function<void(const std::string&)> listener) {
+    Zemra::GameStateMachine::AcceptedPushObserver = [listener](const Zemra::GameState& s) { listener(s.ToString()); };
+}
+
+nlohmann::json storesReport() {
+    return {{"preferences", engine::Stores::preferences().toJson()}, {"saves", engine::Stores::saves().toJson()}};
+}
 
 } // namespace stickrun

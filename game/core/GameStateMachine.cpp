@@ -37,6 +37,7 @@ void GameStateMachine::PushGuarded(std::unique_ptr<GameState> newState, bool log
         throw engine::InvalidOperationError(fmt::format("{0} can't be the first!", newState->ToString()));
     const std::type_index type(typeid(*newState));
     _states.push_back(std::move(newState));
+    if (AcceptedPushObserver) AcceptedPushObserver(*_states.back());
     Emit(type);
     Emit(std::type_index(typeid(GameState)));
 }

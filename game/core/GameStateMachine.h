@@ -25,6 +25,9 @@ public:
 
     // history
     /// @return true when no state has been pushed yet
+    /// Told of every accepted push of any machine, before its subscribers (the headless report uses it).
+    static inline std::function<void(const GameState&)> AcceptedPushObserver;
+
     bool IsEmpty() const { return _states.empty(); }
     /// @return the most recently pushed state, or null when the history is empty
     const GameState* Last() const { return _states.empty() ? nullptr : _states.back().get(); }
