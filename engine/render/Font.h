@@ -42,9 +42,6 @@ class Font {
 
     /// @return the atlas: white RGB, the distance field in alpha (0.7 of 255 on the outline)
     const Image& atlas() const { return atlas_; }
-    /// @return the distance field's spread in atlas pixels at the atlas's size, for edge smoothing
-    float atlasPixelSize() const { return kAtlasSize; }
-
     static constexpr float kAtlasSize = 48.0f; ///< glyphs are rendered at this pixel size
 
   private:

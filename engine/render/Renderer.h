@@ -34,7 +34,6 @@
 
 namespace engine {
 
-class Font;
 class GlBackend;
 
 /// Counts of the last finished frame.
