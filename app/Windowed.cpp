@@ -1,12 +1,85 @@
 #include "app/Windowed.h"
 
+#include "app/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/Screen.h"
+#include "engine/input/InputState.h"
+#include "engine/log/Log.h"
+#include "engine/window/Window.h"
+
+#include <algorithm>
 #include <iostream>
 
 namespace stickrun {
+namespace {
 
-int runWindowed(const Options&) {
-    std::cerr << "stickrun: windowed play is not built yet; use --headless (see --help)\n";
-    return 1;
+/// Window events become the frame's input; a quit request ends the loop.
+class WindowInput : public engine::System {
+public:
+    explicit WindowInput(engine::Window& window) : window_(window) {}
+    void frameStart() override {
+        auto& input = engine::InputState::current();
+        input.beginFrame();
+        if (!window_.pollEvents(input)) quit = true;
+        engine::Screen::setSize(window_.drawableSize());
+    }
+    int order() const override { return -100; }
+    bool quit = false;
+
+private:
+    engine::Window& window_;
+};
+
+} // namespace
+
+int runWindowed(const Options& options) {
+    std::unique_ptr<engine::Window> window;
+    try {
+        engine::WindowSettings settings;
+        settings.width = options.width;
+        settings.height = options.height;
+        window = std::make_unique<engine::Window>(settings);
+    } catch (const std::exception& e) {
+        std::cerr << "stickrun: the window cannot open: " << e.what()
+                  << "\n(no display? run under xvfb-run, or use --headless)\n";
+        return 1;
+    }
+    engine::Screen::setSize(window->drawableSize());
+    try {
+        Runtime runtime(options, true);
+        auto input = std::make_unique<WindowInput>(*window);
+        WindowInput* in = input.get();
+        runtime.addSystem(std::move(input));
+        if (!runtime.openFirstScene()) {
+            std::cerr << "stickrun: the scene could not be opened (see the errors above)\n";
+            return 1;
+        }
+        auto* render = engine::RenderSystem::current();
+        const bool screenshot = options.screenshot.has_value();
+        while (!in->quit) {
+            window->setTargetFrameRate(engine::Time::targetFrameRate());
+            // A screenshot run steps in exact 1/60 s frames, so the frame at --at is the same every time.
+            float dt = screenshot ? 1.0f / 60.0f : static_cast<float>(std::min(window->frameTime(), 0.1));
+            if (dt <= 0) dt = 1.0f / 60.0f;
+            runtime.frame(dt);
+            if (screenshot && runtime.world().clock().unscaledTime + 1e-9 >= options.at) {
+                try {
+                    render->renderer().saveScreenshot(*options.screenshot);
+                } catch (const std::exception& e) {
+                    std::cerr << "stickrun: cannot save the screenshot: " << e.what() << "\n";
+                    return 1;
+                }
+                return 0;
+            }
+            window->swap();
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "stickrun: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace stickrun
