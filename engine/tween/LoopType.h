@@ -1,0 +1,14 @@
+#pragma once
+// How a looping tween or sequence begins its next cycle.
+
+#include <cstdint>
+
+namespace engine {
+
+enum class LoopType : std::uint8_t {
+    Restart,     ///< every cycle runs from the start value to the end value again
+    Yoyo,        ///< odd cycles run backwards, from the end value to the start value
+    Incremental, ///< every cycle starts where the previous one ended and adds the same change
+};
+
+} // namespace engine
