@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/World.h"
+#include "game/track/OnceObjectInteractorBase.h"
+
+namespace Zemra {
+
+/// Reacts once to the first touch of an object that carries a T, handing on the scene's first T.
+template <class T> class OnceObjectInteractor : public OnceObjectInteractorBase {
+public:
+    virtual bool CanInteract(engine::SceneObject& other) { return true; }
+    virtual void OnInteract(T* target) = 0;
+    void CheckInteraction(engine::SceneObject& other) override {
+        if (!other.getComponent<T>() || isObjectInside || !CanInteract(other)) return;
+        isObjectInside = true;
+        OnInteract(engine::World::current().findFirst<T>());
+    }
+};
+
+} // namespace Zemra

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/track/OnceObjectInteractorBase.h"
+
+namespace Zemra::Gameplay {
+class Player;
+}
+
+namespace Zemra {
+
+/// Reacts once to the first touch of the player's stick (an object with a PlayerCollider).
+class OncePlayerInteractor : public OnceObjectInteractorBase {
+public:
+    /// The reaction, given the scene's one Player (null when the scene has none).
+    virtual void OnPlayer(Gameplay::Player* player) = 0;
+    void CheckInteraction(engine::SceneObject& other) override;
+};
+
+/// Reacts once to the first object it accepts.
+class OnceMultiObjectInteractor : public OnceObjectInteractorBase {
+public:
+    virtual bool CanInteract(engine::SceneObject& other) = 0;
+    virtual void OnInteract(engine::SceneObject& other) = 0;
+    void CheckInteraction(engine::SceneObject& other) override;
+};
+
+} // namespace Zemra
