@@ -8,10 +8,13 @@
 #include "engine/graphics/RenderSystem.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
+#include "engine/tween/Tweens.h"
+#include "engine/tweening/TweenDriver.h"
 #include "engine/store/Stores.h"
 #include "game/core/GameState.h"
 #include "game/core/GameStateMachine.h"
 #include "game/core/RegisterCoreClasses.h"
+#include "game/gameplay/RegisterGameplayClasses.h"
 #include "game/utilities/RegisterUtilitiesClasses.h"
 
 namespace stickrun {
@@ -21,10 +24,13 @@ void registerModuleClasses() {
     engine::registerGraphicsClasses();
     Zemra::RegisterCoreClasses();
     Zemra::Utilities::RegisterUtilitiesClasses();
+    Zemra::Gameplay::RegisterGameplayClasses();
 }
 
 void openModules(Runtime& runtime, const Options& options, bool withRendering) {
     engine::Stores::open(options.dataDir ? std::filesystem::path(*options.dataDir) : engine::Stores::defaultDataDir());
+    engine::Tweens::clear();
+    runtime.addSystem(std::make_unique<engine::TweenDriver>());
     runtime.addSystem(std::make_unique<engine::PhysicsSystem>());
     runtime.addSystem(std::make_unique<engine::RenderSystem>(withRendering ? engine::Renderer::Backend::OpenGl
                                                                            : engine::Renderer::Backend::Headless));
@@ -32,6 +38,7 @@ void openModules(Runtime& runtime, const Options& options, bool withRendering) {
 
 void closeModules(Runtime&) {
     Zemra::GameStateMachine::AcceptedPushObserver = nullptr;
+    engine::Tweens::clear();
     engine::Stores::close();
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// Advances the process-wide tween system at its place in the frame (after routines and invocations).
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class TweenDriver : public System {
+public:
+    void afterRoutines(float scaledDt, float unscaledDt) override;
+    int order() const override { return 0; }
+};
+
+} // namespace engine
