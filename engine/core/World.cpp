@@ -465,9 +465,14 @@ void World::endOfFrame() {
     }
 }
 
-void World::requestSceneLoad(std::string name, std::function<void()> loader) {
+bool World::requestSceneLoad(std::string name, std::function<void()> loader) {
+    if (pendingLoader_) {
+        Log::error(fmt::format("A load of \"{}\" is already pending; the load of \"{}\" is ignored", pendingSceneName_, name));
+        return false;
+    }
     pendingSceneName_ = std::move(name);
     pendingLoader_ = std::move(loader);
+    return true;
 }
 
 void World::replaceScene(const std::string& name, const std::function<void()>& loader) {
@@ -479,6 +484,10 @@ void World::replaceScene(const std::string& name, const std::function<void()>& l
     for (auto& i : invokes_)
         if (!i.target) i.dead = true;
     finalizeDestroyed();
+    // Slow motion never leaks into the next scene.
+    clock_.timeScale = 1.0f;
+    clock_.physicsStep = Time::kDefaultPhysicsStep;
+    clock_.physicsAccumulator = 0;
     sceneName_ = name;
     ++sceneId_;
     if (loader) loader();

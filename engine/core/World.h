@@ -100,10 +100,11 @@ public:
     const std::string& activeSceneName() const { return sceneName_; }
     int activeSceneId() const { return sceneId_; }
     /// Ask for a scene load at the end of this frame; the loader creates the new scene's objects.
-    /// A later request in the same frame replaces an earlier one.
-    void requestSceneLoad(std::string name, std::function<void()> loader);
+    /// One load at a time: a request while another is pending is logged and refused (false).
+    bool requestSceneLoad(std::string name, std::function<void()> loader);
     bool sceneLoadPending() const { return static_cast<bool>(pendingLoader_); }
     /// Unload every object of the loaded scenes except the surviving ones, then start a new scene.
+    /// Every load restores the time scale to 1 and the physics step to its default.
     void replaceScene(const std::string& name, const std::function<void()>& loader);
 
     // clock (read through engine::Time)

@@ -107,11 +107,10 @@ bool Scenes::requestLoad(const std::string& name) {
         Log::error("The scene \"" + name + "\" is not in the build list; nothing was loaded");
         return false;
     }
-    World::current().requestSceneLoad(name, [name] {
+    return World::current().requestSceneLoad(name, [name] {
         addScene(name);
         for (auto& l : state().listeners) l(name);
     });
-    return true;
 }
 
 void Scenes::addValidator(Validator validator) { state().validators.push_back(std::move(validator)); }

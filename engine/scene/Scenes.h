@@ -25,7 +25,7 @@ public:
     /// @return false with logged errors when the scene is not in the build list or is malformed
     static bool loadNow(const std::string& name);
     /// Load the scene at the end of the current frame. @return false (with an error) when the name is
-    /// not in the build list; nothing changes then
+    /// not in the build list or another load is pending; nothing changes then
     static bool requestLoad(const std::string& name);
     /// Read a scene file into the world without replacing anything (tests, validation).
     /// @return false with logged errors when it is malformed; nothing is left behind then

@@ -257,3 +257,18 @@ TEST_F(SceneTest, SettingsAssetsLoadOnceAndReportBadEntries) {
     EXPECT_EQ(SettingsAssets::load<TestSettings>("resources/Broken"), nullptr);
     EXPECT_TRUE(log.contains("resources/Broken.json: fields.maxPoints: expected a whole number")) << log.entries()[0].message;
 }
+
+TEST_F(SceneTest, OneLoadAtATimeAndEveryLoadRestoresTheClock) {
+    write("scenes/Level_1.json", R"({"objects": [{"name": "L1"}]})");
+    world.clock().timeScale = 0.2f;
+    world.clock().physicsStep = 0.004f;
+    LogCapture log;
+    EXPECT_TRUE(Scenes::requestLoad("Level_1"));
+    EXPECT_FALSE(Scenes::requestLoad("MainMenu"));
+    EXPECT_EQ(log.count("already pending"), 1);
+    world.frame(1 / 60.0f);
+    EXPECT_EQ(world.activeSceneName(), "Level_1");
+    EXPECT_EQ(world.clock().timeScale, 1.0f);
+    EXPECT_EQ(world.clock().physicsStep, 0.02f);
+    EXPECT_TRUE(Scenes::requestLoad("MainMenu")) << "the next frame takes a new request";
+}

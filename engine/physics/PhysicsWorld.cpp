@@ -1,0 +1,1123 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/physics/PhysicsError.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/ShapeBaking.h"
+#include "engine/physics/internal/TargetMotionState.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <LinearMath/btTransformUtil.h>
+#include <btBulletDynamicsCommon.h>
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine::physics {
+
+using internal::toBt;
+using internal::toGlm;
+using internal::toPose;
+
+namespace {
+
+constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+// Solid pairs count as touching up to this gap, so that resting contacts do not flicker between
+// stay and exit while the solver settles; triggers need a real overlap.
+constexpr float kSolidContactOffset = 0.01f;
+constexpr float kTriggerContactOffset = 0.0f;
+constexpr float kMaxRayLength = 1.0e5f;
+constexpr float kFriction = 0.5f;
+// A body with no solid collider still needs some inertia to turn: that of a 0.5 m sphere.
+constexpr float kFallbackInertiaRadius = 0.5f;
+
+/// Where a collider's own object is. Moving ones are in the world; static ones only in the broadphase,
+/// where they are added in batches (see flushProxies).
+enum class Link { None, World, Pending, Broadphase };
+
+struct ColliderRecord {
+    std::uint32_t generation = 0;
+    bool alive = false;
+
+    // description
+    Shape shape;
+    glm::vec3 scale{1.0f};
+    Pose pose; ///< relative to the body, or world without one
+    bool trigger = false;
+    bool enabled = true;
+    int layer = 0;
+    std::uint64_t userData = 0;
+    std::uint32_t body = kNone;
+
+    // dispatch
+    bool eventsBlocked = false; ///< removed or disabled since the last step began
+
+    // bullet
+    internal::BakedShape baked;
+    std::unique_ptr<btCollisionObject> object; ///< own object: triggers and colliders with no body
+    Link link = Link::None;
+    int child = -1; ///< index in the body's compound when a solid part of a body
+};
+
+struct BodyRecord {
+    std::uint32_t generation = 0;
+    bool alive = false;
+
+    // description
+    BodyKind kind = BodyKind::Dynamic;
+    float mass = 1.0f;
+    bool useGravity = true;
+    std::uint64_t userData = 0;
+    std::vector<std::uint32_t> colliders; ///< attached collider slots, in attach order
+    std::vector<std::uint32_t> children;  ///< compound child index -> collider slot
+
+    // per step
+    glm::vec3 stepVelocity{0.0f}; ///< linear velocity at the start of the step, for contact events
+
+    // bullet
+    std::unique_ptr<btCompoundShape> compound; ///< the enabled solid colliders
+    std::unique_ptr<internal::TargetMotionState> motion;
+    std::unique_ptr<btRigidBody> rigid;
+};
+
+std::uint32_t bitOf(int layer) { return layerBit(layer); }
+
+void checkFinite(const glm::vec3& v, const char* what) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+        throw PhysicsError(fmt::format("{} must be finite", what));
+}
+
+void checkPose(const Pose& pose) {
+    checkFinite(pose.position, "pose position");
+    const glm::quat& q = pose.rotation;
+    const float length2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (!std::isfinite(length2) || length2 < 1.0e-12f) throw PhysicsError("pose rotation must be a non-zero quaternion");
+}
+
+void checkLayer(int layer) {
+    if (layer < 0 || layer >= LayerSettings::kLayerCount)
+        throw PhysicsError(fmt::format("physics layer {} is outside 0..31", layer));
+}
+
+void checkMass(float mass) {
+    if (!std::isfinite(mass) || mass <= 0.0f) throw PhysicsError(fmt::format("body mass {} must be > 0", mass));
+}
+
+/// Decides which colliders may touch inside compounds (the solid parts of bodies), by their layers.
+/// Bullet calls it through a global hook with no context, so each shape carries its world and collider.
+bool childShapesMayTouch(const btCollisionShape* shape0, const btCollisionShape* shape1);
+
+} // namespace
+
+namespace internal {
+struct WorldImpl;
+}
+
+namespace {
+
+/// Broadphase filter: layers (through the proxies' group and mask), never two parts of one body, never
+/// two static parties.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    explicit PairFilter(const internal::WorldImpl& world) : world_(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+
+private:
+    const internal::WorldImpl& world_;
+};
+
+/// Ray cast results filtered by layer mask, trigger flag and, inside compounds, by each part's layer.
+class RayCollector final : public btCollisionWorld::RayResultCallback {
+public:
+    RayCollector(const internal::WorldImpl& world, std::uint32_t mask, bool hitTriggers, bool all, float length)
+        : world_(world), mask_(mask), hitTriggers_(hitTriggers), all_(all), length_(length) {
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override;
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override;
+
+    btVector3 from;
+    btVector3 to;
+    std::vector<RayHit> hits; ///< every hit when collecting all, else the closest only
+
+private:
+    const internal::WorldImpl& world_;
+    std::uint32_t mask_;
+    bool hitTriggers_;
+    bool all_;
+    float length_;
+};
+
+} // namespace
+
+namespace internal {
+
+struct WorldImpl {
+    explicit WorldImpl(const LayerSettings& layerSettings);
+    ~WorldImpl();
+
+    // lookups
+    BodyRecord& bodyAt(BodyId id);
+    const BodyRecord& bodyAt(BodyId id) const;
+    ColliderRecord& colliderAt(ColliderId id);
+    const ColliderRecord& colliderAt(ColliderId id) const;
+    ColliderId colliderIdOf(std::uint32_t slot) const { return {slot, colliders[slot].generation}; }
+    BodyId bodyIdOf(std::uint32_t slot) const { return {slot, bodies[slot].generation}; }
+    btTransform bodyTransform(const BodyRecord& body) const;
+    btTransform colliderTransform(const ColliderRecord& collider) const;
+    std::uint32_t colliderOf(const btCollisionObject* object, int childIndex) const;
+    bool isStaticParty(int bodySlot) const;
+    bool mayTouch(std::uint32_t collider0, std::uint32_t collider1) const;
+
+    // building the bullet side
+    void rebuild(std::uint32_t colliderSlot);
+    void rebuildBody(std::uint32_t bodySlot);
+    void rebuildLoose(std::uint32_t colliderSlot);
+    void unlinkBody(BodyRecord& body);
+    void unlinkObject(ColliderRecord& collider);
+    void updateAabb(ColliderRecord& collider);
+    void flushProxies();
+    static void staticAabb(const btCollisionObject& object, btVector3& min, btVector3& max);
+    void linkObject(std::uint32_t colliderSlot, const btTransform& transform, bool moving);
+    void applyKind(BodyRecord& body);
+    void applyGravity(BodyRecord& body);
+    void updateMass(BodyRecord& body);
+    btVector3 inertiaOf(const BodyRecord& body) const;
+    void placeTriggers(BodyRecord& body, const btTransform& transform, bool updateAabbs);
+    void blockEvents(std::uint32_t colliderSlot);
+
+    // stepping
+    void prepareBodies(float dt);
+    void collectTouches();
+
+    // queries
+    std::vector<RayHit> cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                             std::uint32_t layerMask, bool hitTriggers, bool all) const;
+
+    LayerSettings layers;
+    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    // bullet (declared before the records: records die first, after leaving the world in ~WorldImpl)
+    PairFilter pairFilter{*this};
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    // records (colliders before bodies: a body's compound goes before the shapes it points to)
+    std::vector<ColliderRecord> colliders;
+    std::vector<std::uint32_t> freeColliders;
+    std::size_t liveColliders = 0;
+    std::vector<BodyRecord> bodies;
+    std::vector<std::uint32_t> freeBodies;
+    std::size_t liveBodies = 0;
+    std::vector<std::uint32_t> blocked;        ///< collider slots with eventsBlocked set
+    std::vector<std::uint32_t> pendingProxies; ///< static collider slots waiting for a broadphase proxy
+
+    // contacts
+    internal::ContactTracker tracker;
+    std::vector<internal::Touch> touches;
+};
+
+} // namespace internal
+
+namespace {
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
+        (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0)
+        return false;
+    const auto* object0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+    const int body0 = object0->getUserIndex2();
+    const int body1 = object1->getUserIndex2();
+    if (body0 >= 0 && body0 == body1) return false;
+    return !(world_.isStaticParty(body0) && world_.isStaticParty(body1));
+}
+
+bool childShapesMayTouch(const btCollisionShape* shape0, const btCollisionShape* shape1) {
+    const auto* world = static_cast<const internal::WorldImpl*>(shape0->getUserPointer());
+    const int collider0 = shape0->getUserIndex();
+    const int collider1 = shape1->getUserIndex();
+    if (world == nullptr || collider0 < 0 || collider1 < 0) return true;
+    return world->layers.collides(world->colliders[collider0].layer, world->colliders[collider1].layer);
+}
+
+bool RayCollector::needsCollision(btBroadphaseProxy* proxy) const {
+    if ((static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask_) == 0) return false;
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return hitTriggers_ || object->hasContactResponse();
+}
+
+btScalar RayCollector::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
+    const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+    const std::uint32_t slot = world_.colliderOf(result.m_collisionObject, child);
+    if (slot == kNone) return m_closestHitFraction;
+    const ColliderRecord& collider = world_.colliders[slot];
+    if ((bitOf(collider.layer) & mask_) == 0 || (collider.trigger && !hitTriggers_)) return m_closestHitFraction;
+
+    btVector3 normal = result.m_hitNormalLocal;
+    if (!normalInWorldSpace) normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
+    RayHit hit;
+    hit.point = toGlm(from.lerp(to, result.m_hitFraction));
+    hit.normal = glm::normalize(toGlm(normal));
+    hit.distance = result.m_hitFraction * length_;
+    hit.collider = world_.colliderIdOf(slot);
+    m_collisionObject = result.m_collisionObject;
+
+    if (all_) {
+        hits.push_back(hit);
+        return m_closestHitFraction;
+    }
+    if (hits.empty()) {
+        hits.push_back(hit);
+    } else if (hit.distance < hits[0].distance ||
+               (hit.distance == hits[0].distance && hit.collider < hits[0].collider)) {
+        hits[0] = hit;
+    }
+    m_closestHitFraction = result.m_hitFraction;
+    return m_closestHitFraction;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------
+// WorldImpl: lookups
+
+internal::WorldImpl::WorldImpl(const LayerSettings& layerSettings) : layers(layerSettings) {
+    world.setGravity(toBt(gravity));
+    world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Static objects sleep and keep their bounds until moved from outside (then updated explicitly).
+    world.setForceUpdateAllAabbs(false);
+    gCompoundChildShapePairCallback = &childShapesMayTouch;
+    gCompoundCompoundChildShapePairCallback = &childShapesMayTouch;
+}
+
+internal::WorldImpl::~WorldImpl() {
+    for (auto& body : bodies)
+        if (body.alive) unlinkBody(body);
+    for (auto& collider : colliders) unlinkObject(collider);
+}
+
+BodyRecord& internal::WorldImpl::bodyAt(BodyId id) {
+    return const_cast<BodyRecord&>(static_cast<const WorldImpl*>(this)->bodyAt(id));
+}
+
+const BodyRecord& internal::WorldImpl::bodyAt(BodyId id) const {
+    if (id.slot >= bodies.size() || !bodies[id.slot].alive || bodies[id.slot].generation != id.generation)
+        throw PhysicsError(fmt::format("stale or empty body handle (slot {}, generation {})",
+                                       static_cast<std::int64_t>(id.valid() ? id.slot : -1), id.generation));
+    return bodies[id.slot];
+}
+
+ColliderRecord& internal::WorldImpl::colliderAt(ColliderId id) {
+    return const_cast<ColliderRecord&>(static_cast<const WorldImpl*>(this)->colliderAt(id));
+}
+
+const ColliderRecord& internal::WorldImpl::colliderAt(ColliderId id) const {
+    if (id.slot >= colliders.size() || !colliders[id.slot].alive || colliders[id.slot].generation != id.generation)
+        throw PhysicsError(fmt::format("stale or empty collider handle (slot {}, generation {})",
+                                       static_cast<std::int64_t>(id.valid() ? id.slot : -1), id.generation));
+    return colliders[id.slot];
+}
+
+btTransform internal::WorldImpl::bodyTransform(const BodyRecord& body) const {
+    return body.kind == BodyKind::Kinematic ? body.motion->target : body.rigid->getWorldTransform();
+}
+
+btTransform internal::WorldImpl::colliderTransform(const ColliderRecord& collider) const {
+    if (collider.body == kNone) return toBt(collider.pose);
+    return bodyTransform(bodies[collider.body]) * toBt(collider.pose);
+}
+
+std::uint32_t internal::WorldImpl::colliderOf(const btCollisionObject* object, int childIndex) const {
+    if (const int own = object->getUserIndex(); own >= 0) return static_cast<std::uint32_t>(own);
+    const int body = object->getUserIndex2();
+    if (body < 0) return kNone;
+    const auto& children = bodies[body].children;
+    if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return kNone;
+    return children[childIndex];
+}
+
+bool internal::WorldImpl::isStaticParty(int bodySlot) const {
+    return bodySlot < 0 || bodies[bodySlot].kind == BodyKind::Static;
+}
+
+bool internal::WorldImpl::mayTouch(std::uint32_t collider0, std::uint32_t collider1) const {
+    const ColliderRecord& c0 = colliders[collider0];
+    const ColliderRecord& c1 = colliders[collider1];
+    if (!c0.alive || !c1.alive || !c0.enabled || !c1.enabled) return false;
+    if (c0.body != kNone && c0.body == c1.body) return false;
+    if (!layers.collides(c0.layer, c1.layer)) return false;
+    const int body0 = c0.body == kNone ? -1 : static_cast<int>(c0.body);
+    const int body1 = c1.body == kNone ? -1 : static_cast<int>(c1.body);
+    return !(isStaticParty(body0) && isStaticParty(body1));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// WorldImpl: building the bullet side. Any change of a collider's membership, kind, layer, shape or enabled
+// state takes its Bullet objects out of the world and puts them back, which re-filters their pairs.
+
+void internal::WorldImpl::rebuild(std::uint32_t colliderSlot) {
+    const ColliderRecord& collider = colliders[colliderSlot];
+    if (collider.body == kNone) {
+        rebuildLoose(colliderSlot);
+    } else {
+        rebuildBody(collider.body);
+    }
+}
+
+void internal::WorldImpl::unlinkObject(ColliderRecord& collider) {
+    btCollisionObject* object = collider.object.get();
+    switch (collider.link) {
+    case Link::None: break;
+    case Link::World: world.removeCollisionObject(object); break;
+    case Link::Pending: {
+        const auto slot = static_cast<std::uint32_t>(object->getUserIndex());
+        pendingProxies.erase(std::find(pendingProxies.begin(), pendingProxies.end(), slot));
+        break;
+    }
+    case Link::Broadphase: {
+        btBroadphaseProxy* proxy = object->getBroadphaseHandle();
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        broadphase.destroyProxy(proxy, &dispatcher);
+        object->setBroadphaseHandle(nullptr);
+        break;
+    }
+    }
+    collider.link = Link::None;
+}
+
+void internal::WorldImpl::updateAabb(ColliderRecord& collider) {
+    btCollisionObject& object = *collider.object;
+    if (collider.link == Link::World) world.updateSingleAabb(&object);
+    if (collider.link != Link::Broadphase) return; // pending ones get their bounds when added
+    btVector3 min;
+    btVector3 max;
+    staticAabb(object, min, max);
+    broadphase.setAabb(object.getBroadphaseHandle(), min, max, &dispatcher);
+}
+
+// The broadphase tree takes each new object by walking down from its root; objects added in the order
+// they lie along a road would grow it into one long chain (quadratic time for a long level). Adding the
+// batch in a shuffled order keeps it balanced. The shuffle is seeded the same every time: deterministic.
+void internal::WorldImpl::flushProxies() {
+    if (pendingProxies.empty()) return;
+    std::uint32_t state = 0x9E3779B9u;
+    for (std::size_t i = pendingProxies.size() - 1; i > 0; --i) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        std::swap(pendingProxies[i], pendingProxies[state % (i + 1)]);
+    }
+    for (const auto slot : pendingProxies) {
+        ColliderRecord& collider = colliders[slot];
+        btCollisionObject& object = *collider.object;
+        btVector3 min;
+        btVector3 max;
+        staticAabb(object, min, max);
+        object.setBroadphaseHandle(broadphase.createProxy(min, max, object.getCollisionShape()->getShapeType(), &object,
+                                                          static_cast<int>(bitOf(collider.layer)),
+                                                          static_cast<int>(layers.collisionMask(collider.layer)),
+                                                          &dispatcher));
+        collider.link = Link::Broadphase;
+    }
+    pendingProxies.clear();
+}
+
+// As btCollisionWorld::updateSingleAabb: the shape's bounds grown by the contact threshold.
+void internal::WorldImpl::staticAabb(const btCollisionObject& object, btVector3& min, btVector3& max) {
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    min -= threshold;
+    max += threshold;
+}
+
+void internal::WorldImpl::unlinkBody(BodyRecord& body) {
+    if (body.rigid && body.rigid->isInWorld()) world.removeRigidBody(body.rigid.get());
+    for (const auto slot : body.colliders) unlinkObject(colliders[slot]);
+}
+
+void internal::WorldImpl::linkObject(std::uint32_t colliderSlot, const btTransform& transform, bool moving) {
+    ColliderRecord& collider = colliders[colliderSlot];
+    if (!collider.object) collider.object = std::make_unique<btCollisionObject>();
+    btCollisionObject& object = *collider.object;
+    object.setCollisionShape(collider.baked.shape.get());
+    object.setUserIndex(static_cast<int>(colliderSlot));
+    object.setUserIndex2(collider.body == kNone ? -1 : static_cast<int>(collider.body));
+    int flags = moving ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+    if (collider.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    object.setCollisionFlags(flags);
+    object.setFriction(kFriction);
+    object.setWorldTransform(transform);
+    object.setInterpolationWorldTransform(transform);
+    object.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    if (moving) {
+        world.addCollisionObject(&object, static_cast<int>(bitOf(collider.layer)),
+                                 static_cast<int>(layers.collisionMask(collider.layer)));
+        collider.link = Link::World;
+    } else {
+        // Static objects live in the broadphase only: Bullet walks the world's object list several times
+        // a step (bounds, islands, kinematic state), which would make every road piece cost each step.
+        // Pairs, the narrow phase, the solver and ray casts all reach objects through the broadphase.
+        pendingProxies.push_back(colliderSlot);
+        collider.link = Link::Pending;
+    }
+}
+
+void internal::WorldImpl::rebuildLoose(std::uint32_t colliderSlot) {
+    ColliderRecord& collider = colliders[colliderSlot];
+    unlinkObject(collider);
+    collider.child = -1;
+    if (collider.enabled) linkObject(colliderSlot, toBt(collider.pose), false);
+}
+
+void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
+    BodyRecord& body = bodies[bodySlot];
+    unlinkBody(body);
+
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.colliders.size()));
+    body.children.clear();
+    std::uint32_t group = 0;
+    std::uint32_t mask = 0;
+    for (const auto slot : body.colliders) {
+        ColliderRecord& collider = colliders[slot];
+        collider.child = -1;
+        if (!collider.enabled || collider.trigger) continue;
+        collider.object.reset();
+        collider.child = compound->getNumChildShapes();
+        compound->addChildShape(toBt(collider.pose), collider.baked.shape.get());
+        body.children.push_back(slot);
+        group |= bitOf(collider.layer);
+        mask |= layers.collisionMask(collider.layer);
+    }
+    body.rigid->setCollisionShape(compound.get());
+    body.compound = std::move(compound);
+    applyKind(body);
+
+    const bool moving = body.kind != BodyKind::Static;
+    world.addRigidBody(body.rigid.get(), static_cast<int>(group), static_cast<int>(mask));
+    body.rigid->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+
+    const btTransform transform = bodyTransform(body);
+    for (const auto slot : body.colliders) {
+        const ColliderRecord& collider = colliders[slot];
+        if (collider.enabled && collider.trigger) linkObject(slot, transform * toBt(collider.pose), moving);
+    }
+}
+
+void internal::WorldImpl::applyKind(BodyRecord& body) {
+    btRigidBody& rigid = *body.rigid;
+    // setMassProps rewrites the static flag, so the flags come after it.
+    if (body.kind == BodyKind::Dynamic) {
+        rigid.setMassProps(body.mass, inertiaOf(body));
+    } else {
+        rigid.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+    }
+    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (body.kind == BodyKind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (body.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags);
+    rigid.updateInertiaTensor();
+    rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    applyGravity(body);
+}
+
+void internal::WorldImpl::applyGravity(BodyRecord& body) {
+    const bool falls = body.kind == BodyKind::Dynamic && body.useGravity;
+    body.rigid->setGravity(falls ? toBt(gravity) : btVector3(0.0f, 0.0f, 0.0f));
+}
+
+void internal::WorldImpl::updateMass(BodyRecord& body) {
+    if (body.kind != BodyKind::Dynamic) return;
+    body.rigid->setMassProps(body.mass, inertiaOf(body));
+    body.rigid->updateInertiaTensor();
+    applyGravity(body);
+}
+
+// The centre of mass is the body's origin; each solid part gets a share of the mass by volume, and its
+// inertia is turned into the body frame (diagonal kept) and moved to the origin (parallel axes).
+btVector3 internal::WorldImpl::inertiaOf(const BodyRecord& body) const {
+    if (body.children.empty()) {
+        const float i = 0.4f * body.mass * kFallbackInertiaRadius * kFallbackInertiaRadius;
+        return {i, i, i};
+    }
+    float volume = 0.0f;
+    for (const auto slot : body.children) volume += colliders[slot].baked.volume;
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    for (const auto slot : body.children) {
+        const ColliderRecord& collider = colliders[slot];
+        const float mass = body.mass * collider.baked.volume / volume;
+        btVector3 local;
+        collider.baked.shape->calculateLocalInertia(mass, local);
+        const btMatrix3x3 rotation(toBt(glm::normalize(collider.pose.rotation)));
+        const btVector3 offset = toBt(collider.pose.position);
+        for (int j = 0; j < 3; ++j) {
+            float turned = 0.0f;
+            for (int k = 0; k < 3; ++k) turned += rotation[j][k] * rotation[j][k] * local[k];
+            inertia[j] += turned + mass * (offset.length2() - offset[j] * offset[j]);
+        }
+    }
+    return inertia;
+}
+
+void internal::WorldImpl::placeTriggers(BodyRecord& body, const btTransform& transform, bool updateAabbs) {
+    for (const auto slot : body.colliders) {
+        ColliderRecord& collider = colliders[slot];
+        if (collider.link == Link::None) continue;
+        const btTransform placed = transform * toBt(collider.pose);
+        collider.object->setWorldTransform(placed);
+        collider.object->setInterpolationWorldTransform(placed);
+        if (updateAabbs) updateAabb(collider);
+    }
+}
+
+void internal::WorldImpl::blockEvents(std::uint32_t colliderSlot) {
+    ColliderRecord& collider = colliders[colliderSlot];
+    if (collider.eventsBlocked) return;
+    collider.eventsBlocked = true;
+    blocked.push_back(colliderSlot);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// WorldImpl: stepping
+
+void internal::WorldImpl::prepareBodies(float dt) {
+    for (auto& body : bodies) {
+        if (!body.alive) continue;
+        switch (body.kind) {
+        case BodyKind::Static: body.stepVelocity = glm::vec3(0.0f); break;
+        case BodyKind::Dynamic:
+            body.stepVelocity = toGlm(body.rigid->getLinearVelocity());
+            placeTriggers(body, body.rigid->getWorldTransform(), false);
+            break;
+        case BodyKind::Kinematic: {
+            btVector3 linear;
+            btVector3 angular;
+            btTransformUtil::calculateVelocity(body.rigid->getInterpolationWorldTransform(), body.motion->target, dt,
+                                               linear, angular);
+            body.stepVelocity = toGlm(linear);
+            placeTriggers(body, body.motion->target, false);
+            break;
+        }
+        }
+    }
+}
+
+void internal::WorldImpl::collectTouches() {
+    touches.clear();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const int points = manifold->getNumContacts();
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& point = manifold->getContactPoint(p);
+            const std::uint32_t slot0 = colliderOf(manifold->getBody0(), point.m_index0);
+            const std::uint32_t slot1 = colliderOf(manifold->getBody1(), point.m_index1);
+            if (slot0 == kNone || slot1 == kNone || !mayTouch(slot0, slot1)) continue;
+            const ColliderRecord& c0 = colliders[slot0];
+            const ColliderRecord& c1 = colliders[slot1];
+            const bool trigger = c0.trigger || c1.trigger;
+            if (point.getDistance() > (trigger ? kTriggerContactOffset : kSolidContactOffset)) continue;
+
+            // Bullet's normal points from body 1 to body 0; ours from b (higher id) to a (lower id).
+            const bool firstIsA = colliderIdOf(slot0) < colliderIdOf(slot1);
+            const ColliderRecord& a = firstIsA ? c0 : c1;
+            const ColliderRecord& b = firstIsA ? c1 : c0;
+            internal::Touch touch;
+            touch.a = colliderIdOf(firstIsA ? slot0 : slot1);
+            touch.b = colliderIdOf(firstIsA ? slot1 : slot0);
+            touch.trigger = trigger;
+            touch.userDataA = a.userData;
+            touch.userDataB = b.userData;
+            const glm::vec3 velocityA = a.body == kNone ? glm::vec3(0.0f) : bodies[a.body].stepVelocity;
+            const glm::vec3 velocityB = b.body == kNone ? glm::vec3(0.0f) : bodies[b.body].stepVelocity;
+            touch.relativeVelocity = velocityA - velocityB;
+            if (!trigger) {
+                touch.hasPoint = true;
+                const glm::vec3 normal = toGlm(point.m_normalWorldOnB);
+                touch.point.normal = firstIsA ? normal : -normal;
+                touch.point.point = 0.5f * (toGlm(point.getPositionWorldOnA()) + toGlm(point.getPositionWorldOnB()));
+                touch.point.separation = point.getDistance();
+                touch.point.impulse = point.getAppliedImpulse();
+            }
+            touches.push_back(touch);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// WorldImpl: queries
+
+std::vector<RayHit> internal::WorldImpl::cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                             std::uint32_t layerMask, bool hitTriggers, bool all) const {
+    checkFinite(origin, "ray origin");
+    checkFinite(direction, "ray direction");
+    const float length2 = glm::dot(direction, direction);
+    if (length2 < 1.0e-12f) throw PhysicsError("ray direction must not be zero");
+    if (std::isnan(maxDistance)) throw PhysicsError("ray length must be a number");
+    const float length = std::min(maxDistance, kMaxRayLength);
+    if (length <= 0.0f || layerMask == 0) return {};
+
+    RayCollector collector(*this, layerMask, hitTriggers, all, length);
+    collector.from = toBt(origin);
+    collector.to = toBt(origin + direction / std::sqrt(length2) * length);
+    world.rayTest(collector.from, collector.to, collector);
+    if (all) {
+        std::sort(collector.hits.begin(), collector.hits.end(), [](const RayHit& l, const RayHit& r) {
+            return l.distance != r.distance ? l.distance < r.distance : l.collider < r.collider;
+        });
+    }
+    return std::move(collector.hits);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// PhysicsWorld: world settings
+
+PhysicsWorld::PhysicsWorld(const LayerSettings& layers) : impl_(std::make_unique<internal::WorldImpl>(layers)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::setGravity(const glm::vec3& gravity) {
+    checkFinite(gravity, "gravity");
+    impl_->gravity = gravity;
+    impl_->world.setGravity(toBt(gravity));
+    for (auto& body : impl_->bodies)
+        if (body.alive) impl_->applyGravity(body);
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::setLayers(const LayerSettings& layers) {
+    impl_->layers = layers;
+    for (std::uint32_t slot = 0; slot < impl_->bodies.size(); ++slot)
+        if (impl_->bodies[slot].alive) impl_->rebuildBody(slot);
+    for (std::uint32_t slot = 0; slot < impl_->colliders.size(); ++slot) {
+        const ColliderRecord& collider = impl_->colliders[slot];
+        if (collider.alive && collider.body == kNone) impl_->rebuildLoose(slot);
+    }
+}
+
+const LayerSettings& PhysicsWorld::layers() const { return impl_->layers; }
+
+// ---------------------------------------------------------------------------------------------------------
+// PhysicsWorld: bodies
+
+BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
+    checkPose(desc.pose);
+    checkMass(desc.mass);
+    checkFinite(desc.linearVelocity, "body velocity");
+    checkFinite(desc.angularVelocity, "body angular velocity");
+
+    std::uint32_t slot = 0;
+    if (!impl_->freeBodies.empty()) {
+        slot = impl_->freeBodies.back();
+        impl_->freeBodies.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(impl_->bodies.size());
+        impl_->bodies.emplace_back();
+    }
+    BodyRecord& body = impl_->bodies[slot];
+    body.alive = true;
+    body.kind = desc.kind;
+    body.mass = desc.mass;
+    body.useGravity = desc.useGravity;
+    body.userData = desc.userData;
+    body.colliders.clear();
+    body.children.clear();
+    body.stepVelocity = glm::vec3(0.0f);
+    body.compound = std::make_unique<btCompoundShape>();
+    body.motion = std::make_unique<internal::TargetMotionState>(toBt(desc.pose));
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, body.motion.get(), body.compound.get());
+    info.m_friction = kFriction;
+    body.rigid = std::make_unique<btRigidBody>(info);
+    body.rigid->setUserIndex(-1);
+    body.rigid->setUserIndex2(static_cast<int>(slot));
+    body.rigid->setDamping(desc.linearDamping, desc.angularDamping);
+    ++impl_->liveBodies;
+    impl_->rebuildBody(slot);
+    if (desc.kind == BodyKind::Dynamic) {
+        body.rigid->setLinearVelocity(toBt(desc.linearVelocity));
+        body.rigid->setAngularVelocity(toBt(desc.angularVelocity));
+    }
+    return {slot, body.generation};
+}
+
+void PhysicsWorld::removeBody(BodyId id) {
+    BodyRecord& body = impl_->bodyAt(id);
+    const btTransform transform = impl_->bodyTransform(body);
+    impl_->unlinkBody(body);
+    const std::vector<std::uint32_t> attached = std::move(body.colliders);
+    body.colliders.clear();
+    body.children.clear();
+    body.rigid.reset();
+    body.motion.reset();
+    body.compound.reset();
+    body.alive = false;
+    ++body.generation;
+    impl_->freeBodies.push_back(id.slot);
+    --impl_->liveBodies;
+    for (const auto slot : attached) {
+        ColliderRecord& collider = impl_->colliders[slot];
+        collider.pose = toPose(transform * toBt(collider.pose));
+        collider.body = kNone;
+        impl_->rebuildLoose(slot);
+    }
+}
+
+bool PhysicsWorld::isAlive(BodyId id) const {
+    return id.slot < impl_->bodies.size() && impl_->bodies[id.slot].alive &&
+           impl_->bodies[id.slot].generation == id.generation;
+}
+
+BodyKind PhysicsWorld::kind(BodyId id) const { return impl_->bodyAt(id).kind; }
+
+void PhysicsWorld::setKind(BodyId id, BodyKind kind) {
+    BodyRecord& body = impl_->bodyAt(id);
+    if (body.kind == kind) return;
+    const btTransform transform = impl_->bodyTransform(body);
+    body.kind = kind;
+    btRigidBody& rigid = *body.rigid;
+    if (kind != BodyKind::Dynamic) {
+        rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+    rigid.clearForces();
+    // Whatever it becomes, it starts from where it is, so that a kinematic sweep begins here.
+    rigid.setWorldTransform(transform);
+    rigid.setInterpolationWorldTransform(transform);
+    body.motion->target = transform;
+    impl_->rebuildBody(id.slot);
+}
+
+void PhysicsWorld::setKinematic(BodyId id, bool kinematic) {
+    setKind(id, kinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
+}
+
+bool PhysicsWorld::isKinematic(BodyId id) const { return impl_->bodyAt(id).kind == BodyKind::Kinematic; }
+
+float PhysicsWorld::mass(BodyId id) const { return impl_->bodyAt(id).mass; }
+
+void PhysicsWorld::setMass(BodyId id, float mass) {
+    checkMass(mass);
+    BodyRecord& body = impl_->bodyAt(id);
+    body.mass = mass;
+    impl_->updateMass(body);
+}
+
+bool PhysicsWorld::usesGravity(BodyId id) const { return impl_->bodyAt(id).useGravity; }
+
+void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
+    BodyRecord& body = impl_->bodyAt(id);
+    body.useGravity = useGravity;
+    impl_->applyGravity(body);
+}
+
+void PhysicsWorld::setDamping(BodyId id, float linear, float angular) {
+    if (!std::isfinite(linear) || !std::isfinite(angular)) throw PhysicsError("damping must be finite");
+    impl_->bodyAt(id).rigid->setDamping(linear, angular);
+}
+
+std::uint64_t PhysicsWorld::userData(BodyId id) const { return impl_->bodyAt(id).userData; }
+
+void PhysicsWorld::setUserData(BodyId id, std::uint64_t userData) { impl_->bodyAt(id).userData = userData; }
+
+std::vector<ColliderId> PhysicsWorld::colliders(BodyId id) const {
+    const BodyRecord& body = impl_->bodyAt(id);
+    std::vector<ColliderId> result;
+    result.reserve(body.colliders.size());
+    for (const auto slot : body.colliders) result.push_back(impl_->colliderIdOf(slot));
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// PhysicsWorld: body pose and motion
+
+Pose PhysicsWorld::pose(BodyId id) const {
+    const BodyRecord& body = impl_->bodyAt(id);
+    return toPose(impl_->bodyTransform(body));
+}
+
+void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
+    checkPose(pose);
+    BodyRecord& body = impl_->bodyAt(id);
+    if (body.kind == BodyKind::Kinematic) {
+        body.motion->target = toBt(pose);
+        return;
+    }
+    teleport(id, pose);
+}
+
+void PhysicsWorld::teleport(BodyId id, const Pose& pose) {
+    checkPose(pose);
+    BodyRecord& body = impl_->bodyAt(id);
+    const btTransform transform = toBt(pose);
+    btRigidBody& rigid = *body.rigid;
+    rigid.setWorldTransform(transform);
+    rigid.setInterpolationWorldTransform(transform);
+    body.motion->target = transform;
+    const bool isStatic = body.kind == BodyKind::Static;
+    if (isStatic) impl_->world.updateSingleAabb(&rigid);
+    impl_->placeTriggers(body, transform, isStatic);
+}
+
+glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const { return toGlm(impl_->bodyAt(id).rigid->getLinearVelocity()); }
+
+void PhysicsWorld::setLinearVelocity(BodyId id, const glm::vec3& velocity) {
+    checkFinite(velocity, "velocity");
+    BodyRecord& body = impl_->bodyAt(id);
+    if (body.kind == BodyKind::Dynamic) body.rigid->setLinearVelocity(toBt(velocity));
+}
+
+glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
+    return toGlm(impl_->bodyAt(id).rigid->getAngularVelocity());
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& velocity) {
+    checkFinite(velocity, "angular velocity");
+    BodyRecord& body = impl_->bodyAt(id);
+    if (body.kind == BodyKind::Dynamic) body.rigid->setAngularVelocity(toBt(velocity));
+}
+
+void PhysicsWorld::addForce(BodyId id, const glm::vec3& force) {
+    checkFinite(force, "force");
+    BodyRecord& body = impl_->bodyAt(id);
+    if (body.kind == BodyKind::Dynamic) body.rigid->applyCentralForce(toBt(force));
+}
+
+void PhysicsWorld::addTorque(BodyId id, const glm::vec3& torque) {
+    checkFinite(torque, "torque");
+    BodyRecord& body = impl_->bodyAt(id);
+    if (body.kind == BodyKind::Dynamic) body.rigid->applyTorque(toBt(torque));
+}
+
+void PhysicsWorld::addImpulse(BodyId id, const glm::vec3& impulse) {
+    checkFinite(impulse, "impulse");
+    BodyRecord& body = impl_->bodyAt(id);
+    if (body.kind == BodyKind::Dynamic) body.rigid->applyCentralImpulse(toBt(impulse));
+}
+
+void PhysicsWorld::addImpulseTorque(BodyId id, const glm::vec3& impulse) {
+    checkFinite(impulse, "angular impulse");
+    BodyRecord& body = impl_->bodyAt(id);
+    if (body.kind == BodyKind::Dynamic) body.rigid->applyTorqueImpulse(toBt(impulse));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// PhysicsWorld: colliders
+
+ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc) {
+    internal::validateShape(desc.shape);
+    checkFinite(desc.scale, "collider scale");
+    checkPose(desc.pose);
+    checkLayer(desc.layer);
+    if (desc.body.valid()) impl_->bodyAt(desc.body);
+
+    std::uint32_t slot = 0;
+    if (!impl_->freeColliders.empty()) {
+        slot = impl_->freeColliders.back();
+        impl_->freeColliders.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(impl_->colliders.size());
+        impl_->colliders.emplace_back();
+    }
+    ColliderRecord& collider = impl_->colliders[slot];
+    collider.alive = true;
+    collider.shape = desc.shape;
+    collider.scale = desc.scale;
+    collider.pose = desc.pose;
+    collider.trigger = desc.isTrigger;
+    collider.enabled = desc.enabled;
+    collider.layer = desc.layer;
+    collider.userData = desc.userData;
+    collider.body = desc.body.valid() ? desc.body.slot : kNone;
+    collider.eventsBlocked = false;
+    collider.baked = internal::bakeShape(desc.shape, desc.scale);
+    collider.baked.shape->setUserPointer(impl_.get());
+    collider.baked.shape->setUserIndex(static_cast<int>(slot));
+    ++impl_->liveColliders;
+    if (collider.body != kNone) impl_->bodies[collider.body].colliders.push_back(slot);
+    impl_->rebuild(slot);
+    return {slot, collider.generation};
+}
+
+void PhysicsWorld::removeCollider(ColliderId id) {
+    ColliderRecord& collider = impl_->colliderAt(id);
+    impl_->unlinkObject(collider);
+    impl_->blockEvents(id.slot);
+    collider.alive = false;
+    if (collider.body != kNone) {
+        auto& attached = impl_->bodies[collider.body].colliders;
+        attached.erase(std::find(attached.begin(), attached.end(), id.slot));
+        impl_->rebuildBody(collider.body);
+    }
+    collider.object.reset();
+    collider.baked = {};
+    collider.body = kNone;
+    collider.child = -1;
+    ++collider.generation;
+    impl_->freeColliders.push_back(id.slot);
+    --impl_->liveColliders;
+}
+
+bool PhysicsWorld::isAlive(ColliderId id) const {
+    return id.slot < impl_->colliders.size() && impl_->colliders[id.slot].alive &&
+           impl_->colliders[id.slot].generation == id.generation;
+}
+
+BodyId PhysicsWorld::body(ColliderId id) const {
+    const ColliderRecord& collider = impl_->colliderAt(id);
+    return collider.body == kNone ? BodyId{} : impl_->bodyIdOf(collider.body);
+}
+
+void PhysicsWorld::setBody(ColliderId id, BodyId bodyId, const Pose& pose) {
+    checkPose(pose);
+    ColliderRecord& collider = impl_->colliderAt(id);
+    if (bodyId.valid()) impl_->bodyAt(bodyId);
+    const std::uint32_t target = bodyId.valid() ? bodyId.slot : kNone;
+    const std::uint32_t previous = collider.body;
+    impl_->unlinkObject(collider);
+    if (previous != kNone) {
+        auto& attached = impl_->bodies[previous].colliders;
+        attached.erase(std::find(attached.begin(), attached.end(), id.slot));
+    }
+    collider.body = target;
+    collider.pose = pose;
+    if (target != kNone) impl_->bodies[target].colliders.push_back(id.slot);
+    if (previous != kNone && previous != target) impl_->rebuildBody(previous);
+    impl_->rebuild(id.slot);
+}
+
+Pose PhysicsWorld::colliderPose(ColliderId id) const { return impl_->colliderAt(id).pose; }
+
+void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
+    checkPose(pose);
+    ColliderRecord& collider = impl_->colliderAt(id);
+    collider.pose = pose;
+    if (collider.body == kNone) {
+        if (collider.link != Link::None) {
+            collider.object->setWorldTransform(toBt(pose));
+            collider.object->setInterpolationWorldTransform(toBt(pose));
+            impl_->updateAabb(collider);
+        }
+        return;
+    }
+    BodyRecord& body = impl_->bodies[collider.body];
+    const bool isStatic = body.kind == BodyKind::Static;
+    if (collider.child >= 0) {
+        body.compound->updateChildTransform(collider.child, toBt(pose), true);
+        impl_->updateMass(body);
+        if (isStatic) impl_->world.updateSingleAabb(body.rigid.get());
+    } else if (collider.link != Link::None) {
+        const btTransform placed = impl_->bodyTransform(body) * toBt(pose);
+        collider.object->setWorldTransform(placed);
+        collider.object->setInterpolationWorldTransform(placed);
+        if (isStatic) impl_->updateAabb(collider);
+    }
+}
+
+Pose PhysicsWorld::colliderWorldPose(ColliderId id) const {
+    return toPose(impl_->colliderTransform(impl_->colliderAt(id)));
+}
+
+Shape PhysicsWorld::shape(ColliderId id) const { return impl_->colliderAt(id).shape; }
+
+void PhysicsWorld::setShape(ColliderId id, const Shape& shape) {
+    internal::validateShape(shape);
+    ColliderRecord& collider = impl_->colliderAt(id);
+    const internal::BakedShape previous = collider.baked; // kept alive until Bullet lets go of it
+    collider.shape = shape;
+    collider.baked = internal::bakeShape(shape, collider.scale);
+    collider.baked.shape->setUserPointer(impl_.get());
+    collider.baked.shape->setUserIndex(static_cast<int>(id.slot));
+    impl_->rebuild(id.slot);
+}
+
+glm::vec3 PhysicsWorld::scale(ColliderId id) const { return impl_->colliderAt(id).scale; }
+
+void PhysicsWorld::setScale(ColliderId id, const glm::vec3& scale) {
+    checkFinite(scale, "collider scale");
+    ColliderRecord& collider = impl_->colliderAt(id);
+    collider.scale = scale;
+    setShape(id, collider.shape);
+}
+
+bool PhysicsWorld::isTrigger(ColliderId id) const { return impl_->colliderAt(id).trigger; }
+
+void PhysicsWorld::setTrigger(ColliderId id, bool isTrigger) {
+    ColliderRecord& collider = impl_->colliderAt(id);
+    if (collider.trigger == isTrigger) return;
+    collider.trigger = isTrigger;
+    impl_->rebuild(id.slot);
+}
+
+bool PhysicsWorld::isEnabled(ColliderId id) const { return impl_->colliderAt(id).enabled; }
+
+void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
+    ColliderRecord& collider = impl_->colliderAt(id);
+    if (collider.enabled == enabled) return;
+    collider.enabled = enabled;
+    if (!enabled) impl_->blockEvents(id.slot);
+    impl_->rebuild(id.slot);
+}
+
+int PhysicsWorld::layer(ColliderId id) const { return impl_->colliderAt(id).layer; }
+
+void PhysicsWorld::setLayer(ColliderId id, int layer) {
+    checkLayer(layer);
+    ColliderRecord& collider = impl_->colliderAt(id);
+    if (collider.layer == layer) return;
+    collider.layer = layer;
+    impl_->rebuild(id.slot);
+}
+
+std::uint64_t PhysicsWorld::userData(ColliderId id) const { return impl_->colliderAt(id).userData; }
+
+void PhysicsWorld::setUserData(ColliderId id, std::uint64_t userData) { impl_->colliderAt(id).userData = userData; }
+
+bool PhysicsWorld::receivesEvents(ColliderId id) const {
+    return isAlive(id) && !impl_->colliders[id.slot].eventsBlocked;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// PhysicsWorld: stepping and queries
+
+std::vector<ContactEvent> PhysicsWorld::step(float dt) {
+    if (!std::isfinite(dt) || dt <= 0.0f) throw PhysicsError(fmt::format("physics step {} must be > 0", dt));
+    for (const auto slot : impl_->blocked) impl_->colliders[slot].eventsBlocked = false;
+    impl_->blocked.clear();
+
+    impl_->flushProxies();
+    impl_->prepareBodies(dt);
+    // No sub-steps: exactly one step of dt (the glue runs the fixed-step accumulator).
+    impl_->world.stepSimulation(dt, 0, dt);
+    impl_->collectTouches();
+    return impl_->tracker.update(impl_->touches, [this](ColliderId id) { return isAlive(id); });
+}
+
+std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                            std::uint32_t layerMask, bool hitTriggers) const {
+    impl_->flushProxies();
+    auto hits = impl_->cast(origin, direction, maxDistance, layerMask, hitTriggers, false);
+    if (hits.empty()) return std::nullopt;
+    return hits.front();
+}
+
+std::vector<RayHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                             std::uint32_t layerMask, bool hitTriggers) const {
+    impl_->flushProxies();
+    return impl_->cast(origin, direction, maxDistance, layerMask, hitTriggers, true);
+}
+
+std::size_t PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
+
+std::size_t PhysicsWorld::colliderCount() const { return impl_->liveColliders; }
+
+} // namespace engine::physics

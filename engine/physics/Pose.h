@@ -1,0 +1,16 @@
+#pragma once
+// A rigid placement: position in metres and rotation as a unit quaternion.
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+namespace engine::physics {
+
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f}; ///< glm order (w, x, y, z); identity by default
+
+    friend bool operator==(const Pose&, const Pose&) = default;
+};
+
+} // namespace engine::physics

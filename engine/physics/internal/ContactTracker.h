@@ -1,0 +1,54 @@
+#pragma once
+// Turns the pairs found touching in each step into enter / stay / exit events by comparing them with the
+// pairs of the step before. Pure bookkeeping: it knows nothing of Bullet.
+
+#include "engine/physics/ContactEvent.h"
+#include "engine/physics/Ids.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace engine::physics::internal {
+
+/// One pair seen touching in this step, possibly with one contact point. A pair may appear many times
+/// (once per point); a is the lower id.
+struct Touch {
+    ColliderId a;
+    ColliderId b;
+    bool trigger = false;
+    bool hasPoint = false;
+    ContactPoint point;
+    std::uint64_t userDataA = 0;
+    std::uint64_t userDataB = 0;
+    glm::vec3 relativeVelocity{0.0f};
+};
+
+class ContactTracker {
+public:
+    /// Compare this step's touches with the last step's pairs. Exits are dropped when neither collider
+    /// is alive any more. touches is reordered.
+    /// @return the step's events sorted by (kind, a, b)
+    std::vector<ContactEvent> update(std::vector<Touch>& touches, const std::function<bool(ColliderId)>& isAlive);
+
+    /// @return the number of pairs touching after the last update
+    std::size_t ongoingCount() const { return ongoing_.size(); }
+
+private:
+    struct Ongoing {
+        ColliderId a;
+        ColliderId b;
+        bool trigger = false;
+        std::uint64_t userDataA = 0;
+        std::uint64_t userDataB = 0;
+    };
+
+    std::vector<Ongoing> ongoing_; ///< sorted by (a, b)
+    std::vector<Ongoing> next_;
+    std::array<std::vector<ContactEvent>, 6> byKind_;
+};
+
+} // namespace engine::physics::internal
