@@ -29,8 +29,8 @@ constexpr bool isTriggerKind(ContactKind kind) {
 
 /// One point where two solid colliders touch.
 struct ContactPoint {
-    glm::vec3 point{0.0f};  ///< world space, midway between the two surfaces
-    glm::vec3 normal{0.0f}; ///< unit, pointing from collider b towards collider a
+    glm::vec3 point{0.0f};   ///< world space, midway between the two surfaces
+    glm::vec3 normal{0.0f};  ///< unit, pointing from collider b towards collider a
     float separation = 0.0f; ///< metres between the surfaces along the normal; negative when penetrating
     float impulse = 0.0f;    ///< N·s the solver applied along the normal in this step; 0 without response
 };
@@ -39,12 +39,12 @@ struct ContactEvent {
     static constexpr std::size_t kMaxPoints = 4;
 
     ContactKind kind = ContactKind::TriggerEnter;
-    ColliderId a;                      ///< the lower id of the pair
-    ColliderId b;                      ///< the higher id of the pair
-    std::uint64_t userDataA = 0;       ///< a's user data (kept for exits of removed colliders)
+    ColliderId a;                ///< the lower id of the pair
+    ColliderId b;                ///< the higher id of the pair
+    std::uint64_t userDataA = 0; ///< a's user data (kept for exits of removed colliders)
     std::uint64_t userDataB = 0;
-    glm::vec3 relativeVelocity{0.0f};  ///< velocity of a's body minus b's body at the start of the step
-    std::uint8_t pointCount = 0;       ///< collision enter and stay only
+    glm::vec3 relativeVelocity{0.0f}; ///< velocity of a's body minus b's body at the start of the step
+    std::uint8_t pointCount = 0;      ///< collision enter and stay only
     std::array<ContactPoint, kMaxPoints> points{};
 
     /// @return the contact points (empty for triggers and exits)
@@ -58,7 +58,8 @@ struct ContactEvent {
         m.userDataA = userDataB;
         m.userDataB = userDataA;
         m.relativeVelocity = -relativeVelocity;
-        for (std::size_t i = 0; i < pointCount; ++i) m.points[i].normal = -points[i].normal;
+        for (std::size_t i = 0; i < pointCount; ++i)
+            m.points[i].normal = -points[i].normal;
         return m;
     }
 };

@@ -26,7 +26,9 @@ int layerNamed(const LayerSettings& settings, const nlohmann::json& entry, const
     if (!entry.is_string()) fail(source, place, "expected a layer name (a string)");
     const auto& name = entry.get_ref<const std::string&>();
     const auto layer = settings.nameToLayer(name);
-    if (!layer) fail(source, place, fmt::format("unknown layer name \"{}\" (expected a name listed in /layers)", name));
+    if (!layer)
+        fail(source, place,
+             fmt::format("unknown layer name \"{}\" (expected a name listed in /layers)", name));
     return *layer;
 }
 
@@ -66,7 +68,8 @@ LayerSettings LayerSettings::fromJson(const nlohmann::json& asset, const std::st
     for (std::size_t i = 0; i < ignore->size(); ++i) {
         const auto place = fmt::format("/ignore/{}", i);
         const auto& pair = (*ignore)[i];
-        if (!pair.is_array() || pair.size() != 2) fail(source, place, "expected a pair [layer name, layer name]");
+        if (!pair.is_array() || pair.size() != 2)
+            fail(source, place, "expected a pair [layer name, layer name]");
         const int a = layerNamed(settings, pair[0], source, place + "/0");
         const int b = layerNamed(settings, pair[1], source, place + "/1");
         settings.setCollides(a, b, false);
@@ -104,7 +107,8 @@ const std::string& LayerSettings::layerToName(int layer) const {
 void LayerSettings::setLayerName(int layer, std::string name) {
     checkLayer(layer);
     if (const auto other = nameToLayer(name); other && *other != layer)
-        throw PhysicsError(fmt::format("physics layer name \"{}\" already belongs to layer {}", name, *other));
+        throw PhysicsError(
+            fmt::format("physics layer name \"{}\" already belongs to layer {}", name, *other));
     names_[layer] = std::move(name);
 }
 

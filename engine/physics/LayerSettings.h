@@ -21,16 +21,18 @@ namespace engine::physics {
 inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
 
 /// @return the mask bit of one layer (0..31)
-constexpr std::uint32_t layerBit(int layer) { return 1u << static_cast<unsigned>(layer); }
+constexpr std::uint32_t layerBit(int layer) {
+    return 1u << static_cast<unsigned>(layer);
+}
 
 /// A malformed layers asset; the message names the file, the place in it and what was expected.
 class LayerSettingsError : public std::runtime_error {
-public:
+  public:
     explicit LayerSettingsError(const std::string& what) : std::runtime_error(what) {}
 };
 
 class LayerSettings {
-public:
+  public:
     static constexpr int kLayerCount = 32;
 
     /// Layer 0 named "Default", the rest unnamed, all pairs colliding.
@@ -65,7 +67,7 @@ public:
 
     friend bool operator==(const LayerSettings&, const LayerSettings&) = default;
 
-private:
+  private:
     std::array<std::string, kLayerCount> names_;
     std::array<std::uint32_t, kLayerCount> masks_; ///< row of the matrix per layer
 };

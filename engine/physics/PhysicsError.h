@@ -7,7 +7,7 @@
 namespace engine::physics {
 
 class PhysicsError : public std::logic_error {
-public:
+  public:
     explicit PhysicsError(const std::string& what) : std::logic_error(what) {}
 };
 

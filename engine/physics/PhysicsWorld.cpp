@@ -85,8 +85,6 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> rigid;
 };
 
-std::uint32_t bitOf(int layer) { return layerBit(layer); }
-
 void checkFinite(const glm::vec3& v, const char* what) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
         throw PhysicsError(fmt::format("{} must be finite", what));
@@ -96,7 +94,8 @@ void checkPose(const Pose& pose) {
     checkFinite(pose.position, "pose position");
     const glm::quat& q = pose.rotation;
     const float length2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
-    if (!std::isfinite(length2) || length2 < 1.0e-12f) throw PhysicsError("pose rotation must be a non-zero quaternion");
+    if (!std::isfinite(length2) || length2 < 1.0e-12f)
+        throw PhysicsError("pose rotation must be a non-zero quaternion");
 }
 
 void checkLayer(int layer) {
@@ -105,7 +104,8 @@ void checkLayer(int layer) {
 }
 
 void checkMass(float mass) {
-    if (!std::isfinite(mass) || mass <= 0.0f) throw PhysicsError(fmt::format("body mass {} must be > 0", mass));
+    if (!std::isfinite(mass) || mass <= 0.0f)
+        throw PhysicsError(fmt::format("body mass {} must be > 0", mass));
 }
 
 /// Decides which colliders may touch inside compounds (the solid parts of bodies), by their layers.
@@ -123,18 +123,19 @@ namespace {
 /// Broadphase filter: layers (through the proxies' group and mask), never two parts of one body, never
 /// two static parties.
 class PairFilter final : public btOverlapFilterCallback {
-public:
+  public:
     explicit PairFilter(const internal::WorldImpl& world) : world_(world) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 
-private:
+  private:
     const internal::WorldImpl& world_;
 };
 
 /// Ray cast results filtered by layer mask, trigger flag and, inside compounds, by each part's layer.
 class RayCollector final : public btCollisionWorld::RayResultCallback {
-public:
-    RayCollector(const internal::WorldImpl& world, std::uint32_t mask, bool hitTriggers, bool all, float length)
+  public:
+    RayCollector(const internal::WorldImpl& world, std::uint32_t mask, bool hitTriggers, bool all,
+                 float length)
         : world_(world), mask_(mask), hitTriggers_(hitTriggers), all_(all), length_(length) {
         m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
@@ -146,7 +147,7 @@ public:
     btVector3 to;
     std::vector<RayHit> hits; ///< every hit when collecting all, else the closest only
 
-private:
+  private:
     const internal::WorldImpl& world_;
     std::uint32_t mask_;
     bool hitTriggers_;
@@ -261,7 +262,8 @@ btScalar RayCollector::addSingleResult(btCollisionWorld::LocalRayResult& result,
     const std::uint32_t slot = world_.colliderOf(result.m_collisionObject, child);
     if (slot == kNone) return m_closestHitFraction;
     const ColliderRecord& collider = world_.colliders[slot];
-    if ((bitOf(collider.layer) & mask_) == 0 || (collider.trigger && !hitTriggers_)) return m_closestHitFraction;
+    if ((layerBit(collider.layer) & mask_) == 0 || (collider.trigger && !hitTriggers_))
+        return m_closestHitFraction;
 
     btVector3 normal = result.m_hitNormalLocal;
     if (!normalInWorldSpace) normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
@@ -303,7 +305,8 @@ internal::WorldImpl::WorldImpl(const LayerSettings& layerSettings) : layers(laye
 internal::WorldImpl::~WorldImpl() {
     for (auto& body : bodies)
         if (body.alive) unlinkBody(body);
-    for (auto& collider : colliders) unlinkObject(collider);
+    for (auto& collider : colliders)
+        unlinkObject(collider);
 }
 
 BodyRecord& internal::WorldImpl::bodyAt(BodyId id) {
@@ -322,7 +325,8 @@ ColliderRecord& internal::WorldImpl::colliderAt(ColliderId id) {
 }
 
 const ColliderRecord& internal::WorldImpl::colliderAt(ColliderId id) const {
-    if (id.slot >= colliders.size() || !colliders[id.slot].alive || colliders[id.slot].generation != id.generation)
+    if (id.slot >= colliders.size() || !colliders[id.slot].alive ||
+        colliders[id.slot].generation != id.generation)
         throw PhysicsError(fmt::format("stale or empty collider handle (slot {}, generation {})",
                                        static_cast<std::int64_t>(id.valid() ? id.slot : -1), id.generation));
     return colliders[id.slot];
@@ -377,8 +381,11 @@ void internal::WorldImpl::rebuild(std::uint32_t colliderSlot) {
 void internal::WorldImpl::unlinkObject(ColliderRecord& collider) {
     btCollisionObject* object = collider.object.get();
     switch (collider.link) {
-    case Link::None: break;
-    case Link::World: world.removeCollisionObject(object); break;
+    case Link::None:
+        break;
+    case Link::World:
+        world.removeCollisionObject(object);
+        break;
     case Link::Pending: {
         const auto slot = static_cast<std::uint32_t>(object->getUserIndex());
         pendingProxies.erase(std::find(pendingProxies.begin(), pendingProxies.end(), slot));
@@ -423,10 +430,10 @@ void internal::WorldImpl::flushProxies() {
         btVector3 min;
         btVector3 max;
         staticAabb(object, min, max);
-        object.setBroadphaseHandle(broadphase.createProxy(min, max, object.getCollisionShape()->getShapeType(), &object,
-                                                          static_cast<int>(bitOf(collider.layer)),
-                                                          static_cast<int>(layers.collisionMask(collider.layer)),
-                                                          &dispatcher));
+        object.setBroadphaseHandle(
+            broadphase.createProxy(min, max, object.getCollisionShape()->getShapeType(), &object,
+                                   static_cast<int>(layerBit(collider.layer)),
+                                   static_cast<int>(layers.collisionMask(collider.layer)), &dispatcher));
         collider.link = Link::Broadphase;
     }
     pendingProxies.clear();
@@ -435,14 +442,16 @@ void internal::WorldImpl::flushProxies() {
 // As btCollisionWorld::updateSingleAabb: the shape's bounds grown by the contact threshold.
 void internal::WorldImpl::staticAabb(const btCollisionObject& object, btVector3& min, btVector3& max) {
     object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
     min -= threshold;
     max += threshold;
 }
 
 void internal::WorldImpl::unlinkBody(BodyRecord& body) {
     if (body.rigid && body.rigid->isInWorld()) world.removeRigidBody(body.rigid.get());
-    for (const auto slot : body.colliders) unlinkObject(colliders[slot]);
+    for (const auto slot : body.colliders)
+        unlinkObject(colliders[slot]);
 }
 
 void internal::WorldImpl::linkObject(std::uint32_t colliderSlot, const btTransform& transform, bool moving) {
@@ -460,7 +469,7 @@ void internal::WorldImpl::linkObject(std::uint32_t colliderSlot, const btTransfo
     object.setInterpolationWorldTransform(transform);
     object.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (moving) {
-        world.addCollisionObject(&object, static_cast<int>(bitOf(collider.layer)),
+        world.addCollisionObject(&object, static_cast<int>(layerBit(collider.layer)),
                                  static_cast<int>(layers.collisionMask(collider.layer)));
         collider.link = Link::World;
     } else {
@@ -495,7 +504,7 @@ void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
         collider.child = compound->getNumChildShapes();
         compound->addChildShape(toBt(collider.pose), collider.baked.shape.get());
         body.children.push_back(slot);
-        group |= bitOf(collider.layer);
+        group |= layerBit(collider.layer);
         mask |= layers.collisionMask(collider.layer);
     }
     body.rigid->setCollisionShape(compound.get());
@@ -521,7 +530,8 @@ void internal::WorldImpl::applyKind(BodyRecord& body) {
     } else {
         rigid.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
     }
-    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = rigid.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (body.kind == BodyKind::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
     if (body.kind == BodyKind::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rigid.setCollisionFlags(flags);
@@ -550,7 +560,8 @@ btVector3 internal::WorldImpl::inertiaOf(const BodyRecord& body) const {
         return {i, i, i};
     }
     float volume = 0.0f;
-    for (const auto slot : body.children) volume += colliders[slot].baked.volume;
+    for (const auto slot : body.children)
+        volume += colliders[slot].baked.volume;
     btVector3 inertia(0.0f, 0.0f, 0.0f);
     for (const auto slot : body.children) {
         const ColliderRecord& collider = colliders[slot];
@@ -561,7 +572,8 @@ btVector3 internal::WorldImpl::inertiaOf(const BodyRecord& body) const {
         const btVector3 offset = toBt(collider.pose.position);
         for (int j = 0; j < 3; ++j) {
             float turned = 0.0f;
-            for (int k = 0; k < 3; ++k) turned += rotation[j][k] * rotation[j][k] * local[k];
+            for (int k = 0; k < 3; ++k)
+                turned += rotation[j][k] * rotation[j][k] * local[k];
             inertia[j] += turned + mass * (offset.length2() - offset[j] * offset[j]);
         }
     }
@@ -593,7 +605,9 @@ void internal::WorldImpl::prepareBodies(float dt) {
     for (auto& body : bodies) {
         if (!body.alive) continue;
         switch (body.kind) {
-        case BodyKind::Static: body.stepVelocity = glm::vec3(0.0f); break;
+        case BodyKind::Static:
+            body.stepVelocity = glm::vec3(0.0f);
+            break;
         case BodyKind::Dynamic:
             body.stepVelocity = toGlm(body.rigid->getLinearVelocity());
             placeTriggers(body, body.rigid->getWorldTransform(), false);
@@ -601,8 +615,8 @@ void internal::WorldImpl::prepareBodies(float dt) {
         case BodyKind::Kinematic: {
             btVector3 linear;
             btVector3 angular;
-            btTransformUtil::calculateVelocity(body.rigid->getInterpolationWorldTransform(), body.motion->target, dt,
-                                               linear, angular);
+            btTransformUtil::calculateVelocity(body.rigid->getInterpolationWorldTransform(),
+                                               body.motion->target, dt, linear, angular);
             body.stepVelocity = toGlm(linear);
             placeTriggers(body, body.motion->target, false);
             break;
@@ -644,7 +658,8 @@ void internal::WorldImpl::collectTouches() {
                 touch.hasPoint = true;
                 const glm::vec3 normal = toGlm(point.m_normalWorldOnB);
                 touch.point.normal = firstIsA ? normal : -normal;
-                touch.point.point = 0.5f * (toGlm(point.getPositionWorldOnA()) + toGlm(point.getPositionWorldOnB()));
+                touch.point.point =
+                    0.5f * (toGlm(point.getPositionWorldOnA()) + toGlm(point.getPositionWorldOnB()));
                 touch.point.separation = point.getDistance();
                 touch.point.impulse = point.getAppliedImpulse();
             }
@@ -656,8 +671,9 @@ void internal::WorldImpl::collectTouches() {
 // ---------------------------------------------------------------------------------------------------------
 // WorldImpl: queries
 
-std::vector<RayHit> internal::WorldImpl::cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                             std::uint32_t layerMask, bool hitTriggers, bool all) const {
+std::vector<RayHit> internal::WorldImpl::cast(const glm::vec3& origin, const glm::vec3& direction,
+                                              float maxDistance, std::uint32_t layerMask, bool hitTriggers,
+                                              bool all) const {
     checkFinite(origin, "ray origin");
     checkFinite(direction, "ray direction");
     const float length2 = glm::dot(direction, direction);
@@ -681,7 +697,8 @@ std::vector<RayHit> internal::WorldImpl::cast(const glm::vec3& origin, const glm
 // ---------------------------------------------------------------------------------------------------------
 // PhysicsWorld: world settings
 
-PhysicsWorld::PhysicsWorld(const LayerSettings& layers) : impl_(std::make_unique<internal::WorldImpl>(layers)) {}
+PhysicsWorld::PhysicsWorld(const LayerSettings& layers)
+    : impl_(std::make_unique<internal::WorldImpl>(layers)) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -693,7 +710,9 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) {
         if (body.alive) impl_->applyGravity(body);
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+glm::vec3 PhysicsWorld::gravity() const {
+    return impl_->gravity;
+}
 
 void PhysicsWorld::setLayers(const LayerSettings& layers) {
     impl_->layers = layers;
@@ -705,7 +724,9 @@ void PhysicsWorld::setLayers(const LayerSettings& layers) {
     }
 }
 
-const LayerSettings& PhysicsWorld::layers() const { return impl_->layers; }
+const LayerSettings& PhysicsWorld::layers() const {
+    return impl_->layers;
+}
 
 // ---------------------------------------------------------------------------------------------------------
 // PhysicsWorld: bodies
@@ -777,7 +798,9 @@ bool PhysicsWorld::isAlive(BodyId id) const {
            impl_->bodies[id.slot].generation == id.generation;
 }
 
-BodyKind PhysicsWorld::kind(BodyId id) const { return impl_->bodyAt(id).kind; }
+BodyKind PhysicsWorld::kind(BodyId id) const {
+    return impl_->bodyAt(id).kind;
+}
 
 void PhysicsWorld::setKind(BodyId id, BodyKind kind) {
     BodyRecord& body = impl_->bodyAt(id);
@@ -801,9 +824,13 @@ void PhysicsWorld::setKinematic(BodyId id, bool kinematic) {
     setKind(id, kinematic ? BodyKind::Kinematic : BodyKind::Dynamic);
 }
 
-bool PhysicsWorld::isKinematic(BodyId id) const { return impl_->bodyAt(id).kind == BodyKind::Kinematic; }
+bool PhysicsWorld::isKinematic(BodyId id) const {
+    return impl_->bodyAt(id).kind == BodyKind::Kinematic;
+}
 
-float PhysicsWorld::mass(BodyId id) const { return impl_->bodyAt(id).mass; }
+float PhysicsWorld::mass(BodyId id) const {
+    return impl_->bodyAt(id).mass;
+}
 
 void PhysicsWorld::setMass(BodyId id, float mass) {
     checkMass(mass);
@@ -812,7 +839,9 @@ void PhysicsWorld::setMass(BodyId id, float mass) {
     impl_->updateMass(body);
 }
 
-bool PhysicsWorld::usesGravity(BodyId id) const { return impl_->bodyAt(id).useGravity; }
+bool PhysicsWorld::usesGravity(BodyId id) const {
+    return impl_->bodyAt(id).useGravity;
+}
 
 void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
     BodyRecord& body = impl_->bodyAt(id);
@@ -825,15 +854,20 @@ void PhysicsWorld::setDamping(BodyId id, float linear, float angular) {
     impl_->bodyAt(id).rigid->setDamping(linear, angular);
 }
 
-std::uint64_t PhysicsWorld::userData(BodyId id) const { return impl_->bodyAt(id).userData; }
+std::uint64_t PhysicsWorld::userData(BodyId id) const {
+    return impl_->bodyAt(id).userData;
+}
 
-void PhysicsWorld::setUserData(BodyId id, std::uint64_t userData) { impl_->bodyAt(id).userData = userData; }
+void PhysicsWorld::setUserData(BodyId id, std::uint64_t userData) {
+    impl_->bodyAt(id).userData = userData;
+}
 
 std::vector<ColliderId> PhysicsWorld::colliders(BodyId id) const {
     const BodyRecord& body = impl_->bodyAt(id);
     std::vector<ColliderId> result;
     result.reserve(body.colliders.size());
-    for (const auto slot : body.colliders) result.push_back(impl_->colliderIdOf(slot));
+    for (const auto slot : body.colliders)
+        result.push_back(impl_->colliderIdOf(slot));
     return result;
 }
 
@@ -868,7 +902,9 @@ void PhysicsWorld::teleport(BodyId id, const Pose& pose) {
     impl_->placeTriggers(body, transform, isStatic);
 }
 
-glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const { return toGlm(impl_->bodyAt(id).rigid->getLinearVelocity()); }
+glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const {
+    return toGlm(impl_->bodyAt(id).rigid->getLinearVelocity());
+}
 
 void PhysicsWorld::setLinearVelocity(BodyId id, const glm::vec3& velocity) {
     checkFinite(velocity, "velocity");
@@ -995,7 +1031,9 @@ void PhysicsWorld::setBody(ColliderId id, BodyId bodyId, const Pose& pose) {
     impl_->rebuild(id.slot);
 }
 
-Pose PhysicsWorld::colliderPose(ColliderId id) const { return impl_->colliderAt(id).pose; }
+Pose PhysicsWorld::colliderPose(ColliderId id) const {
+    return impl_->colliderAt(id).pose;
+}
 
 void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     checkPose(pose);
@@ -1027,7 +1065,9 @@ Pose PhysicsWorld::colliderWorldPose(ColliderId id) const {
     return toPose(impl_->colliderTransform(impl_->colliderAt(id)));
 }
 
-Shape PhysicsWorld::shape(ColliderId id) const { return impl_->colliderAt(id).shape; }
+Shape PhysicsWorld::shape(ColliderId id) const {
+    return impl_->colliderAt(id).shape;
+}
 
 void PhysicsWorld::setShape(ColliderId id, const Shape& shape) {
     internal::validateShape(shape);
@@ -1040,7 +1080,9 @@ void PhysicsWorld::setShape(ColliderId id, const Shape& shape) {
     impl_->rebuild(id.slot);
 }
 
-glm::vec3 PhysicsWorld::scale(ColliderId id) const { return impl_->colliderAt(id).scale; }
+glm::vec3 PhysicsWorld::scale(ColliderId id) const {
+    return impl_->colliderAt(id).scale;
+}
 
 void PhysicsWorld::setScale(ColliderId id, const glm::vec3& scale) {
     checkFinite(scale, "collider scale");
@@ -1049,7 +1091,9 @@ void PhysicsWorld::setScale(ColliderId id, const glm::vec3& scale) {
     setShape(id, collider.shape);
 }
 
-bool PhysicsWorld::isTrigger(ColliderId id) const { return impl_->colliderAt(id).trigger; }
+bool PhysicsWorld::isTrigger(ColliderId id) const {
+    return impl_->colliderAt(id).trigger;
+}
 
 void PhysicsWorld::setTrigger(ColliderId id, bool isTrigger) {
     ColliderRecord& collider = impl_->colliderAt(id);
@@ -1058,7 +1102,9 @@ void PhysicsWorld::setTrigger(ColliderId id, bool isTrigger) {
     impl_->rebuild(id.slot);
 }
 
-bool PhysicsWorld::isEnabled(ColliderId id) const { return impl_->colliderAt(id).enabled; }
+bool PhysicsWorld::isEnabled(ColliderId id) const {
+    return impl_->colliderAt(id).enabled;
+}
 
 void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
     ColliderRecord& collider = impl_->colliderAt(id);
@@ -1068,7 +1114,9 @@ void PhysicsWorld::setEnabled(ColliderId id, bool enabled) {
     impl_->rebuild(id.slot);
 }
 
-int PhysicsWorld::layer(ColliderId id) const { return impl_->colliderAt(id).layer; }
+int PhysicsWorld::layer(ColliderId id) const {
+    return impl_->colliderAt(id).layer;
+}
 
 void PhysicsWorld::setLayer(ColliderId id, int layer) {
     checkLayer(layer);
@@ -1078,9 +1126,13 @@ void PhysicsWorld::setLayer(ColliderId id, int layer) {
     impl_->rebuild(id.slot);
 }
 
-std::uint64_t PhysicsWorld::userData(ColliderId id) const { return impl_->colliderAt(id).userData; }
+std::uint64_t PhysicsWorld::userData(ColliderId id) const {
+    return impl_->colliderAt(id).userData;
+}
 
-void PhysicsWorld::setUserData(ColliderId id, std::uint64_t userData) { impl_->colliderAt(id).userData = userData; }
+void PhysicsWorld::setUserData(ColliderId id, std::uint64_t userData) {
+    impl_->colliderAt(id).userData = userData;
+}
 
 bool PhysicsWorld::receivesEvents(ColliderId id) const {
     return isAlive(id) && !impl_->colliders[id.slot].eventsBlocked;
@@ -1091,7 +1143,8 @@ bool PhysicsWorld::receivesEvents(ColliderId id) const {
 
 std::vector<ContactEvent> PhysicsWorld::step(float dt) {
     if (!std::isfinite(dt) || dt <= 0.0f) throw PhysicsError(fmt::format("physics step {} must be > 0", dt));
-    for (const auto slot : impl_->blocked) impl_->colliders[slot].eventsBlocked = false;
+    for (const auto slot : impl_->blocked)
+        impl_->colliders[slot].eventsBlocked = false;
     impl_->blocked.clear();
 
     impl_->flushProxies();
@@ -1102,22 +1155,28 @@ std::vector<ContactEvent> PhysicsWorld::step(float dt) {
     return impl_->tracker.update(impl_->touches, [this](ColliderId id) { return isAlive(id); });
 }
 
-std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                            std::uint32_t layerMask, bool hitTriggers) const {
+std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                            float maxDistance, std::uint32_t layerMask,
+                                            bool hitTriggers) const {
     impl_->flushProxies();
     auto hits = impl_->cast(origin, direction, maxDistance, layerMask, hitTriggers, false);
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
 
-std::vector<RayHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                             std::uint32_t layerMask, bool hitTriggers) const {
+std::vector<RayHit> PhysicsWorld::raycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                             float maxDistance, std::uint32_t layerMask,
+                                             bool hitTriggers) const {
     impl_->flushProxies();
     return impl_->cast(origin, direction, maxDistance, layerMask, hitTriggers, true);
 }
 
-std::size_t PhysicsWorld::bodyCount() const { return impl_->liveBodies; }
+std::size_t PhysicsWorld::bodyCount() const {
+    return impl_->liveBodies;
+}
 
-std::size_t PhysicsWorld::colliderCount() const { return impl_->liveColliders; }
+std::size_t PhysicsWorld::colliderCount() const {
+    return impl_->liveColliders;
+}
 
 } // namespace engine::physics

@@ -33,7 +33,7 @@ struct WorldImpl;
 /// Non-copyable owner of a Bullet discrete dynamics world and of everything created in it.
 /// Calls taking a stale or empty handle throw PhysicsError; isAlive never throws.
 class PhysicsWorld {
-public:
+  public:
     /// A world with gravity (0, -9.81, 0) and the given layers (default: all collide).
     explicit PhysicsWorld(const LayerSettings& layers = LayerSettings());
     ~PhysicsWorld();
@@ -166,7 +166,7 @@ public:
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;
 
-private:
+  private:
     std::unique_ptr<internal::WorldImpl> impl_;
 };
 

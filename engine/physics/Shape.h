@@ -21,8 +21,8 @@ enum class CapsuleAxis { X, Y, Z };
 
 /// A capsule centred on the collider's origin, its length along one local axis.
 struct CapsuleShape {
-    float radius = 0.5f;             ///< > 0
-    float height = 2.0f;             ///< tip to tip, caps included; below 2 * radius it is a sphere
+    float radius = 0.5f; ///< > 0
+    float height = 2.0f; ///< tip to tip, caps included; below 2 * radius it is a sphere
     CapsuleAxis axis = CapsuleAxis::Y;
 };
 

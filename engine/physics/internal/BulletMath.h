@@ -11,14 +11,24 @@
 
 namespace engine::physics::internal {
 
-inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
-inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btVector3 toBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat toGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 /// The rotation is normalised; callers have checked that it is not zero.
 inline btTransform toBt(const Pose& pose) {
     return btTransform(toBt(glm::normalize(pose.rotation)), toBt(pose.position));
 }
-inline Pose toPose(const btTransform& t) { return {toGlm(t.getOrigin()), toGlm(t.getRotation())}; }
+inline Pose toPose(const btTransform& t) {
+    return {toGlm(t.getOrigin()), toGlm(t.getRotation())};
+}
 
 } // namespace engine::physics::internal

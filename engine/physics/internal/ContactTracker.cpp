@@ -17,8 +17,9 @@ void addPoint(ContactEvent& event, const ContactPoint& point) {
         event.points[event.pointCount++] = point;
         return;
     }
-    auto shallowest = std::max_element(event.points.begin(), event.points.end(),
-                                       [](const auto& l, const auto& r) { return l.separation < r.separation; });
+    auto shallowest =
+        std::max_element(event.points.begin(), event.points.end(),
+                         [](const auto& l, const auto& r) { return l.separation < r.separation; });
     if (point.separation < shallowest->separation) *shallowest = point;
 }
 
@@ -28,7 +29,8 @@ std::vector<ContactEvent> ContactTracker::update(std::vector<Touch>& touches,
                                                  const std::function<bool(ColliderId)>& isAlive) {
     std::stable_sort(touches.begin(), touches.end(),
                      [](const Touch& l, const Touch& r) { return pairLess(l.a, l.b, r.a, r.b); });
-    for (auto& bucket : byKind_) bucket.clear();
+    for (auto& bucket : byKind_)
+        bucket.clear();
     next_.clear();
 
     const auto emit = [this](ContactKind kind, const Ongoing& pair) -> ContactEvent& {
@@ -54,7 +56,8 @@ std::vector<ContactEvent> ContactTracker::update(std::vector<Touch>& touches,
             exitOf(ongoing_[old]);
         bool entering = true;
         if (old < ongoing_.size() && ongoing_[old].a == pair.a && ongoing_[old].b == pair.b) {
-            // A collider that turned trigger (or back) while touching ends one kind of contact and starts the other.
+            // A collider that turned trigger (or back) while touching ends one kind of contact and starts the
+            // other.
             entering = ongoing_[old].trigger != pair.trigger;
             if (entering) exitOf(ongoing_[old]);
             ++old;
@@ -71,7 +74,8 @@ std::vector<ContactEvent> ContactTracker::update(std::vector<Touch>& touches,
             if (touches[i].hasPoint) addPoint(stay, touches[i].point);
 
         if (entering) {
-            ContactEvent& enter = emit(pair.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, pair);
+            ContactEvent& enter =
+                emit(pair.trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter, pair);
             const ContactKind kind = enter.kind;
             enter = stay;
             enter.kind = kind;
@@ -79,14 +83,17 @@ std::vector<ContactEvent> ContactTracker::update(std::vector<Touch>& touches,
         byKind_[static_cast<std::size_t>(stay.kind)].push_back(stay);
         next_.push_back(pair);
     }
-    for (; old < ongoing_.size(); ++old) exitOf(ongoing_[old]);
+    for (; old < ongoing_.size(); ++old)
+        exitOf(ongoing_[old]);
     ongoing_.swap(next_);
 
     std::vector<ContactEvent> events;
     std::size_t total = 0;
-    for (const auto& bucket : byKind_) total += bucket.size();
+    for (const auto& bucket : byKind_)
+        total += bucket.size();
     events.reserve(total);
-    for (const auto& bucket : byKind_) events.insert(events.end(), bucket.begin(), bucket.end());
+    for (const auto& bucket : byKind_)
+        events.insert(events.end(), bucket.begin(), bucket.end());
     return events;
 }
 

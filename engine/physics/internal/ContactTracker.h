@@ -28,16 +28,17 @@ struct Touch {
 };
 
 class ContactTracker {
-public:
+  public:
     /// Compare this step's touches with the last step's pairs. Exits are dropped when neither collider
     /// is alive any more. touches is reordered.
     /// @return the step's events sorted by (kind, a, b)
-    std::vector<ContactEvent> update(std::vector<Touch>& touches, const std::function<bool(ColliderId)>& isAlive);
+    std::vector<ContactEvent> update(std::vector<Touch>& touches,
+                                     const std::function<bool(ColliderId)>& isAlive);
 
     /// @return the number of pairs touching after the last update
     std::size_t ongoingCount() const { return ongoing_.size(); }
 
-private:
+  private:
     struct Ongoing {
         ColliderId a;
         ColliderId b;

@@ -22,7 +22,9 @@ constexpr float kMinSize = 1.0e-4f;
 constexpr float kBoxMargin = 0.01f;
 constexpr float kBoxMarginFraction = 0.1f; // of the smallest half extent, for small boxes
 
-float sphereVolume(float radius) { return 4.0f / 3.0f * glm::pi<float>() * radius * radius * radius; }
+float sphereVolume(float radius) {
+    return 4.0f / 3.0f * glm::pi<float>() * radius * radius * radius;
+}
 
 struct Baker {
     glm::vec3 scale;
@@ -47,15 +49,20 @@ struct Baker {
         const float cylinder = std::max(capsule.height * along - 2.0f * radius, 0.0f);
         const float volume = sphereVolume(radius) + glm::pi<float>() * radius * radius * cylinder;
         switch (capsule.axis) {
-        case CapsuleAxis::X: return {std::make_shared<btCapsuleShapeX>(radius, cylinder), volume};
-        case CapsuleAxis::Y: return {std::make_shared<btCapsuleShape>(radius, cylinder), volume};
-        case CapsuleAxis::Z: return {std::make_shared<btCapsuleShapeZ>(radius, cylinder), volume};
+        case CapsuleAxis::X:
+            return {std::make_shared<btCapsuleShapeX>(radius, cylinder), volume};
+        case CapsuleAxis::Y:
+            return {std::make_shared<btCapsuleShape>(radius, cylinder), volume};
+        case CapsuleAxis::Z:
+            return {std::make_shared<btCapsuleShapeZ>(radius, cylinder), volume};
         }
         throw PhysicsError("capsule axis must be X, Y or Z");
     }
 };
 
-bool positive(float value) { return std::isfinite(value) && value > 0.0f; }
+bool positive(float value) {
+    return std::isfinite(value) && value > 0.0f;
+}
 
 } // namespace
 

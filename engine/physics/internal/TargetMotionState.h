@@ -8,7 +8,7 @@
 namespace engine::physics::internal {
 
 class TargetMotionState final : public btMotionState {
-public:
+  public:
     explicit TargetMotionState(const btTransform& start) : target(start) {}
 
     // common motion state interface

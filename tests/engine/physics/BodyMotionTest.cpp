@@ -1,0 +1,212 @@
+// Bodies in motion: gravity and landing, switching between dynamic and kinematic, kinematic sweeps, and
+// forces against impulses.
+
+#include "PhysicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace engine::physics {
+namespace {
+
+using test::at;
+
+constexpr float kStep = 0.02f;
+
+void expectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(BodyMotion, DynamicBoxLandsAndSwitchingToKinematicMakesItFollowPoses) {
+    PhysicsWorld world;
+    const ColliderId ground = world.createCollider(test::boxAt(at(0.0f), 0.5f));
+    const BodyId box = test::makeBody(world, BodyKind::Dynamic, at(0.0f, 3.0f), 2.0f);
+    const ColliderId boxCollider = world.createCollider(test::boxAt(Pose{}, 0.5f, box));
+
+    // It falls freely first: after 0.2 s, v = g t (Bullet integrates velocity before position).
+    for (int i = 0; i < 10; ++i)
+        world.step(kStep);
+    EXPECT_NEAR(world.linearVelocity(box).y, -9.81f * 0.2f, 1e-3f);
+
+    bool landed = false;
+    for (int i = 0; i < 100; ++i) {
+        for (const auto& event : world.step(kStep)) {
+            if (event.kind != ContactKind::CollisionEnter) continue;
+            landed = true;
+            ASSERT_GT(event.pointCount, 0);
+            const float towardsBox = event.a == boxCollider ? 1.0f : -1.0f; // normals point from b to a
+            EXPECT_EQ(std::minmax(event.a, event.b), std::minmax(ground, boxCollider));
+            for (const auto& point : event.contacts()) {
+                EXPECT_GT(point.normal.y * towardsBox, 0.99f);
+                EXPECT_GT(point.impulse, 0.0f);
+                EXPECT_NEAR(point.point.y, 0.5f, 0.05f);
+            }
+            EXPECT_LT(event.relativeVelocity.y * towardsBox, -5.0f); // it arrived falling
+        }
+    }
+    ASSERT_TRUE(landed);
+    EXPECT_NEAR(world.pose(box).position.y, 1.0f, 0.02f);
+    EXPECT_NEAR(glm::length(world.linearVelocity(box)), 0.0f, 0.05f);
+
+    world.setKinematic(box, true);
+    EXPECT_EQ(world.kind(box), BodyKind::Kinematic);
+    EXPECT_EQ(world.linearVelocity(box), glm::vec3(0.0f));
+    world.setPose(box, at(0.0f, 5.0f)); // lifted clear of the ground: gravity must not pull it back
+    for (int i = 0; i < 20; ++i)
+        world.step(kStep);
+    EXPECT_FLOAT_EQ(world.pose(box).position.y, 5.0f);
+    EXPECT_EQ(world.linearVelocity(box), glm::vec3(0.0f));
+
+    // One step to a new pose: it gets there by the end of the step, with the velocity of that motion.
+    world.setPose(box, at(3.0f, 5.0f));
+    world.step(kStep);
+    expectNear(world.pose(box).position, glm::vec3(3.0f, 5.0f, 0.0f), 1e-5f);
+    expectNear(world.linearVelocity(box), glm::vec3(3.0f / kStep, 0.0f, 0.0f), 1e-2f);
+    world.setKinematic(box, false); // a dynamic body carries on with the kinematic motion's velocity
+    expectNear(world.linearVelocity(box), glm::vec3(3.0f / kStep, 0.0f, 0.0f), 1e-2f);
+    world.setKinematic(box, true);
+    EXPECT_EQ(world.linearVelocity(box), glm::vec3(0.0f));
+    world.step(kStep);
+    expectNear(world.pose(box).position, glm::vec3(3.0f, 5.0f, 0.0f), 1e-5f);
+
+    world.setKinematic(box, false);
+    for (int i = 0; i < 10; ++i)
+        world.step(kStep);
+    EXPECT_LT(world.pose(box).position.y, 5.0f - 0.5f * 9.81f * 0.2f * 0.2f * 0.9f);
+}
+
+TEST(BodyMotion, KinematicSweepPushesDynamicBodyButTeleportDoesNot) {
+    for (const bool sweep : {true, false}) {
+        SCOPED_TRACE(sweep ? "sweep" : "teleport");
+        PhysicsWorld world;
+        world.setGravity(glm::vec3(0.0f));
+        const BodyId ball = test::makeBody(world, BodyKind::Dynamic, at(0.0f));
+        world.createCollider(test::sphereAt(Pose{}, 0.5f, ball));
+        const BodyId pusher = test::makeBody(world, BodyKind::Kinematic, at(-1.2f));
+        world.createCollider(test::boxAt(Pose{}, 0.5f, pusher));
+
+        if (sweep) {
+            for (int i = 1; i <= 10; ++i) { // 5 m/s along +x, reaching the ball on the third step
+                world.setPose(pusher, at(-1.2f + 0.1f * i));
+                world.step(kStep);
+            }
+            EXPECT_GT(world.linearVelocity(ball).x, 4.0f);
+            EXPECT_GT(world.pose(ball).position.x, 0.3f);
+        } else {
+            world.teleport(pusher, at(-3.0f));
+            world.step(kStep);
+            EXPECT_EQ(world.linearVelocity(pusher), glm::vec3(0.0f));
+            EXPECT_EQ(world.linearVelocity(ball), glm::vec3(0.0f));
+        }
+    }
+}
+
+struct PushRow {
+    const char* name;
+    std::function<void(PhysicsWorld&, BodyId)> push;
+    glm::vec3 linearAtOnce;    ///< velocity right after the call
+    glm::vec3 linearAfterStep; ///< velocity after one step
+    glm::vec3 angularAtOnce;
+    glm::vec3 angularAfterStep;
+};
+
+TEST(BodyMotion, ImpulsesChangeVelocityAtOnceForcesOverTheNextStep) {
+    constexpr float kMass = 4.0f;
+    constexpr float kInertia = 0.4f * kMass * 0.5f * 0.5f; // solid sphere of radius 0.5
+    const glm::vec3 zero(0.0f);
+    const PushRow rows[] = {
+        {"impulse: J / m at once",
+         [](PhysicsWorld& w, BodyId b) {
+             w.addImpulse(b, {2.0f, 0.0f, -4.0f});
+         },
+         {0.5f, 0.0f, -1.0f},
+         {0.5f, 0.0f, -1.0f},
+         zero,
+         zero},
+        {"force: F dt / m over one step",
+         [](PhysicsWorld& w, BodyId b) {
+             w.addForce(b, {8.0f, 0.0f, 0.0f});
+         },
+         zero,
+         {8.0f * kStep / kMass, 0.0f, 0.0f},
+         zero,
+         zero},
+        {"forces add up until the step",
+         [](PhysicsWorld& w, BodyId b) {
+             w.addForce(b, {8.0f, 0.0f, 0.0f});
+             w.addForce(b, {0.0f, 0.0f, 4.0f});
+         },
+         zero,
+         {8.0f * kStep / kMass, 0.0f, 4.0f * kStep / kMass},
+         zero,
+         zero},
+        {"angular impulse: J / I at once",
+         [](PhysicsWorld& w, BodyId b) {
+             w.addImpulseTorque(b, {0.0f, 0.2f, 0.0f});
+         },
+         zero,
+         zero,
+         {0.0f, 0.2f / kInertia, 0.0f},
+         {0.0f, 0.2f / kInertia, 0.0f}},
+        {"torque: T dt / I over one step",
+         [](PhysicsWorld& w, BodyId b) {
+             w.addTorque(b, {0.0f, 0.0f, 0.4f});
+         },
+         zero,
+         zero,
+         zero,
+         {0.0f, 0.0f, 0.4f * kStep / kInertia}},
+        {"kinematic bodies ignore pushes",
+         [](PhysicsWorld& w, BodyId b) {
+             w.setKinematic(b, true);
+             w.addImpulse(b, {2.0f, 0.0f, 0.0f});
+             w.addForce(b, {8.0f, 0.0f, 0.0f});
+             w.addImpulseTorque(b, {0.0f, 0.2f, 0.0f});
+         },
+         zero, zero, zero, zero},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        PhysicsWorld world;
+        BodyDesc desc;
+        desc.mass = kMass;
+        desc.useGravity = false;
+        const BodyId body = world.createBody(desc);
+        world.createCollider(test::sphereAt(Pose{}, 0.5f, body));
+
+        row.push(world, body);
+        expectNear(world.linearVelocity(body), row.linearAtOnce, 1e-5f);
+        expectNear(world.angularVelocity(body), row.angularAtOnce, 1e-5f);
+        world.step(kStep);
+        expectNear(world.linearVelocity(body), row.linearAfterStep, 1e-5f);
+        expectNear(world.angularVelocity(body), row.angularAfterStep, 1e-5f);
+        world.step(kStep); // a force lasts one step only
+        expectNear(world.linearVelocity(body), row.linearAfterStep, 1e-5f);
+        expectNear(world.angularVelocity(body), row.angularAfterStep, 1e-5f);
+    }
+}
+
+TEST(BodyMotion, GravityFollowsTheWorldSettingAndTheBodyFlag) {
+    PhysicsWorld world;
+    world.setGravity({0.0f, 0.0f, -2.0f});
+    const BodyId falling = test::makeBody(world, BodyKind::Dynamic, at(0.0f));
+    BodyDesc floating;
+    floating.useGravity = false;
+    floating.pose = at(5.0f);
+    const BodyId floater = world.createBody(floating);
+    world.step(kStep);
+    expectNear(world.linearVelocity(falling), {0.0f, 0.0f, -2.0f * kStep}, 1e-6f);
+    EXPECT_EQ(world.linearVelocity(floater), glm::vec3(0.0f));
+
+    world.setUseGravity(floater, true);
+    world.setMass(falling, 10.0f); // acceleration does not depend on mass
+    world.step(kStep);
+    expectNear(world.linearVelocity(falling), {0.0f, 0.0f, -4.0f * kStep}, 1e-6f);
+    expectNear(world.linearVelocity(floater), {0.0f, 0.0f, -2.0f * kStep}, 1e-6f);
+}
+
+} // namespace
+} // namespace engine::physics

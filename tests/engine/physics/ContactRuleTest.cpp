@@ -1,0 +1,150 @@
+// Which pairs of colliders report contacts, of which kind, and when: the contact rule as one table.
+
+#include "PhysicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+namespace engine::physics {
+namespace {
+
+using test::at;
+using test::kindsOf;
+
+enum class Holder { None, Static, Kinematic, Dynamic };
+
+struct Party {
+    Holder holder = Holder::None;
+    bool trigger = false;
+    int layer = 0;
+};
+
+// Overlapping at steps 1, 2 and 3 (|x| < 0.75).
+const std::vector<float> kMoverPath{-3.0f, -0.5f, 0.0f, 0.5f, 3.0f, 3.0f};
+
+struct ContactRow {
+    const char* name;
+    Party mover;                       ///< box of half size 0.25, placed at kMoverPath[step] before each step
+    Party still;                       ///< box of half size 0.5 at the origin
+    std::vector<std::string> expected; ///< the events of each step
+    int disableMoverAt = -1;           ///< disable the mover before this step
+    int removeMoverAt = -1;            ///< remove the mover's collider before this step
+};
+
+const std::vector<std::string> kTrigger{
+    "", "TriggerEnter TriggerStay", "TriggerStay", "TriggerStay", "TriggerExit", ""};
+const std::vector<std::string> kCollision{
+    "", "CollisionEnter CollisionStay", "CollisionStay", "CollisionStay", "CollisionExit", ""};
+const std::vector<std::string> kNothing(6, "");
+
+constexpr int kLayerA = 1;
+constexpr int kLayerB = 2;
+constexpr int kLayerC = 3;
+
+const Party kBodilessSolid{Holder::None, false};
+const Party kBodilessTrigger{Holder::None, true};
+const Party kStaticSolid{Holder::Static, false};
+const Party kKinematicSolid{Holder::Kinematic, false};
+const Party kKinematicTrigger{Holder::Kinematic, true};
+const Party kDynamicSolid{Holder::Dynamic, false};
+const Party kDynamicTrigger{Holder::Dynamic, true};
+
+const ContactRow kRows[] = {
+    {"kinematic solid through a bodiless trigger", kKinematicSolid, kBodilessTrigger, kTrigger},
+    {"kinematic trigger through a bodiless solid", kKinematicTrigger, kBodilessSolid, kTrigger},
+    {"kinematic trigger through a bodiless trigger", kKinematicTrigger, kBodilessTrigger, kTrigger},
+    {"kinematic trigger through a static body's solid", kKinematicTrigger, kStaticSolid, kTrigger},
+    {"kinematic trigger through a kinematic trigger", kKinematicTrigger, {Holder::Kinematic, true}, kTrigger},
+    {"kinematic trigger through a dynamic solid", kKinematicTrigger, kDynamicSolid, kTrigger},
+    {"kinematic solid against a bodiless solid, no response", kKinematicSolid, kBodilessSolid, kCollision},
+    {"kinematic solid against a kinematic solid", kKinematicSolid, {Holder::Kinematic, false}, kCollision},
+    {"dynamic solid against a static body's solid", kDynamicSolid, kStaticSolid, kCollision},
+    {"dynamic solid through a bodiless trigger", kDynamicSolid, kBodilessTrigger, kTrigger},
+    {"bodiless solid moved onto a dynamic trigger", kBodilessSolid, kDynamicTrigger, kTrigger},
+    {"static body's solid through a bodiless trigger: static pairs never report", kStaticSolid,
+     kBodilessTrigger, kNothing},
+    {"bodiless solid through a bodiless solid", kBodilessSolid, kBodilessSolid, kNothing},
+    {"layers that ignore each other",
+     {Holder::Kinematic, true, kLayerA},
+     {Holder::None, true, kLayerB},
+     kNothing},
+    {"different layers that collide",
+     {Holder::Kinematic, true, kLayerA},
+     {Holder::None, true, kLayerC},
+     kTrigger},
+    {"disabled collider", kKinematicSolid, kBodilessTrigger, kNothing, 0},
+    {"disabling mid-overlap ends the contact",
+     kKinematicSolid,
+     kBodilessTrigger,
+     {"", "TriggerEnter TriggerStay", "TriggerExit", "", "", ""},
+     2},
+    {"removing mid-overlap ends the contact",
+     kKinematicSolid,
+     kBodilessTrigger,
+     {"", "TriggerEnter TriggerStay", "TriggerExit", "", "", ""},
+     -1,
+     2},
+};
+
+struct Placed {
+    BodyId body;
+    ColliderId collider;
+};
+
+Placed place(PhysicsWorld& world, const Party& party, const Pose& pose, const Shape& shape) {
+    Placed placed;
+    ColliderDesc desc;
+    desc.shape = shape;
+    desc.pose = pose;
+    if (party.holder != Holder::None) {
+        const BodyKind kind = party.holder == Holder::Static      ? BodyKind::Static
+                              : party.holder == Holder::Kinematic ? BodyKind::Kinematic
+                                                                  : BodyKind::Dynamic;
+        placed.body = test::makeBody(world, kind, pose);
+        desc.body = placed.body;
+        desc.pose = Pose{};
+    }
+    desc.isTrigger = party.trigger;
+    desc.layer = party.layer;
+    placed.collider = world.createCollider(desc);
+    return placed;
+}
+
+void move(PhysicsWorld& world, const Placed& placed, const Pose& pose) {
+    if (!placed.body.valid()) {
+        world.setColliderPose(placed.collider, pose);
+        return;
+    }
+    world.setPose(placed.body, pose);
+    if (world.kind(placed.body) == BodyKind::Dynamic) world.setLinearVelocity(placed.body, glm::vec3(0.0f));
+}
+
+TEST(ContactRule, PairsReportByKindLayerAndEnabledState) {
+    LayerSettings layers;
+    layers.setCollides(kLayerA, kLayerB, false);
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        PhysicsWorld world(layers);
+        world.setGravity(glm::vec3(0.0f));
+        const Placed still = place(world, row.still, at(0.0f), BoxShape{glm::vec3(0.5f)});
+        const Placed mover = place(world, row.mover, at(kMoverPath[0]), BoxShape{glm::vec3(0.25f)});
+        const auto pair = std::minmax(mover.collider, still.collider);
+
+        for (std::size_t step = 0; step < kMoverPath.size(); ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            if (static_cast<int>(step) == row.disableMoverAt) world.setEnabled(mover.collider, false);
+            if (static_cast<int>(step) == row.removeMoverAt) world.removeCollider(mover.collider);
+            if (world.isAlive(mover.collider)) move(world, mover, at(kMoverPath[step]));
+
+            const auto events = world.step(0.02f);
+            EXPECT_EQ(kindsOf(events), row.expected[step]);
+            for (const auto& event : events)
+                EXPECT_EQ(std::tie(event.a, event.b), std::tie(pair.first, pair.second));
+        }
+    }
+}
+
+} // namespace
+} // namespace engine::physics

@@ -1,0 +1,167 @@
+// Ray casts: layer masks, triggers, disabled colliders, closest first, distances and normals.
+
+#include "PhysicsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace engine::physics {
+namespace {
+
+using test::at;
+
+constexpr int kGround = 1;
+constexpr int kObstacle = 2;
+constexpr int kPickup = 3;
+
+struct Scene {
+    PhysicsWorld world;
+    ColliderId disabledBox; ///< ground layer, x = 2
+    ColliderId trigger;     ///< ground layer, x = 3
+    ColliderId groundBox;   ///< ground layer, x = 5
+    ColliderId obstacleBox; ///< obstacle layer, x = 10
+    ColliderId ball;        ///< pickup layer, sphere of radius 0.5 at (0, 0, 5)
+
+    Scene() {
+        const auto box = [this](float x, int layer, bool trigger, bool enabled) {
+            ColliderDesc desc = test::boxAt(at(x), 0.5f);
+            desc.layer = layer;
+            desc.isTrigger = trigger;
+            desc.enabled = enabled;
+            return world.createCollider(desc);
+        };
+        disabledBox = box(2.0f, kGround, false, false);
+        trigger = box(3.0f, kGround, true, true);
+        groundBox = box(5.0f, kGround, false, true);
+        obstacleBox = box(10.0f, kObstacle, false, true);
+        ColliderDesc sphere = test::sphereAt(at(0.0f, 0.0f, 5.0f), 0.5f);
+        sphere.layer = kPickup;
+        ball = world.createCollider(sphere);
+    }
+};
+
+struct RayRow {
+    const char* name;
+    glm::vec3 origin;
+    glm::vec3 direction;
+    float maxDistance;
+    std::uint32_t mask;
+    bool hitTriggers;
+    ColliderId Scene::*expected; ///< null: no hit
+    float distance;
+    glm::vec3 normal;
+};
+
+TEST(Raycast, HitsTheClosestColliderOnTheMaskedLayers) {
+    const glm::vec3 alongX(1.0f, 0.0f, 0.0f);
+    const glm::vec3 back(-1.0f, 0.0f, 0.0f);
+    const RayRow rows[] = {
+        {"all layers: the disabled box and the trigger are skipped",
+         {},
+         alongX,
+         100.0f,
+         kAllLayers,
+         false,
+         &Scene::groundBox,
+         4.5f,
+         back},
+        {"triggers on request", {}, alongX, 100.0f, kAllLayers, true, &Scene::trigger, 2.5f, back},
+        {"only the obstacle layer",
+         {},
+         alongX,
+         100.0f,
+         layerBit(kObstacle),
+         false,
+         &Scene::obstacleBox,
+         9.5f,
+         back},
+        {"direction need not be unit length",
+         {},
+         {7.0f, 0.0f, 0.0f},
+         100.0f,
+         kAllLayers,
+         false,
+         &Scene::groundBox,
+         4.5f,
+         back},
+        {"from the far side",
+         {20.0f, 0.0f, 0.0f},
+         back,
+         100.0f,
+         layerBit(kGround),
+         false,
+         &Scene::groundBox,
+         14.5f,
+         alongX},
+        {"off-centre on a sphere: normal along the radius",
+         {0.0f, 0.3f, 0.0f},
+         {0.0f, 0.0f, 1.0f},
+         100.0f,
+         kAllLayers,
+         false,
+         &Scene::ball,
+         4.6f,
+         {0.0f, 0.6f, -0.8f}},
+        {"too short", {}, alongX, 4.0f, kAllLayers, false, nullptr, 0.0f, {}},
+        {"no layer of the mask is there", {}, alongX, 100.0f, layerBit(7), true, nullptr, 0.0f, {}},
+        {"empty mask", {}, alongX, 100.0f, 0u, true, nullptr, 0.0f, {}},
+    };
+    Scene scene;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto hit =
+            scene.world.raycast(row.origin, row.direction, row.maxDistance, row.mask, row.hitTriggers);
+        if (row.expected == nullptr) {
+            EXPECT_FALSE(hit.has_value());
+            continue;
+        }
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->collider, scene.*row.expected);
+        EXPECT_NEAR(hit->distance, row.distance, 1e-3f);
+        const glm::vec3 point = row.origin + glm::normalize(row.direction) * row.distance;
+        EXPECT_NEAR(glm::distance(hit->point, point), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::distance(hit->normal, row.normal), 0.0f, 1e-3f);
+    }
+}
+
+TEST(Raycast, AllHitsComeSortedByDistanceOncePerCollider) {
+    Scene scene;
+    const auto hits = scene.world.raycastAll({}, {1.0f, 0.0f, 0.0f}, 100.0f, kAllLayers, true);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider, scene.trigger);
+    EXPECT_EQ(hits[1].collider, scene.groundBox);
+    EXPECT_EQ(hits[2].collider, scene.obstacleBox);
+    EXPECT_NEAR(hits[2].distance, 9.5f, 1e-3f);
+
+    scene.world.setEnabled(scene.groundBox, false);
+    scene.world.setEnabled(scene.disabledBox, true);
+    const auto later = scene.world.raycastAll({}, {1.0f, 0.0f, 0.0f}, 100.0f, kAllLayers, false);
+    ASSERT_EQ(later.size(), 2u);
+    EXPECT_EQ(later[0].collider, scene.disabledBox);
+    EXPECT_EQ(later[1].collider, scene.obstacleBox);
+}
+
+TEST(Raycast, PartsOfOneBodyAreFilteredByTheirOwnLayers) {
+    PhysicsWorld world;
+    const BodyId body = test::makeBody(world, BodyKind::Kinematic, at(5.0f));
+    ColliderDesc near = test::boxAt(at(-1.0f), 0.25f, body);
+    near.layer = kObstacle;
+    ColliderDesc far = test::boxAt(at(1.0f), 0.25f, body);
+    far.layer = kPickup;
+    const ColliderId nearPart = world.createCollider(near);
+    const ColliderId farPart = world.createCollider(far);
+
+    const auto hit = world.raycast({}, {1.0f, 0.0f, 0.0f}, 100.0f, layerBit(kPickup));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, farPart);
+    EXPECT_NEAR(hit->distance, 5.75f, 1e-3f);
+
+    const auto both = world.raycastAll({}, {1.0f, 0.0f, 0.0f}, 100.0f);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].collider, nearPart);
+    EXPECT_NEAR(both[0].distance, 3.75f, 1e-3f);
+}
+
+} // namespace
+} // namespace engine::physics
