@@ -147,8 +147,10 @@ class PhysicsWorld {
 
     // stepping
 
-    /// Advance exactly dt seconds (dt > 0) and return the step's contact events, sorted by
-    /// (kind, a, b) with kinds in ContactKind order. @throws PhysicsError when dt is not positive
+    /// Advance exactly dt seconds (dt > 0) and return the step's contact events, sorted by (kind, a, b)
+    /// with kinds in ContactKind order. Contacts are found at the start of the step, after kinematic
+    /// bodies reach their new poses and before dynamic ones move (docs/physics.md).
+    /// @throws PhysicsError when dt is not positive
     std::vector<ContactEvent> step(float dt);
 
     // queries
