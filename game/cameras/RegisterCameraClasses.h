@@ -1,0 +1,6 @@
+#pragma once
+
+namespace Zemra::Cameras {
+/// Register the camera-side components.
+void RegisterCameraClasses();
+}
