@@ -1,0 +1,20 @@
+#include "game/track/RegisterHealthClasses.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "game/track/Health.h"
+#include "game/track/HealthData.h"
+
+namespace Zemra::Gameplay {
+
+void RegisterHealthClasses() {
+    engine::SettingsBuilder<HealthData>("HealthData").field("maxPoints", &HealthData::maxPoints);
+    engine::ClassBuilder<Health>("Health")
+        .field("_maxPoints", &Health::_maxPoints)
+        .field("_healthData", &Health::_healthData)
+        .field("_hitEffect", &Health::_hitEffect)
+        .field("_deathEffect", &Health::_deathEffect)
+        .field("IsHealthDataMode", &Health::IsHealthDataMode)
+        .field("ParticlesAreEnabled", &Health::ParticlesAreEnabled);
+}
+
+} // namespace Zemra::Gameplay

@@ -1,0 +1,63 @@
+#pragma once
+// A world of its own for each test, with the tween facility in the frame, the game's classes registered,
+// a fixed seed and the log captured.
+
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
+#include "engine/random/Random.h"
+#include "engine/tween/Tweens.h"
+#include "engine/tweening/TweenDriver.h"
+#include "game/animation/RegisterAnimationClasses.h"
+#include "game/track/RegisterHealthClasses.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+class AnimationFixture : public ::testing::Test {
+  protected:
+    static constexpr float kFrame = 1 / 60.0f;
+
+    AnimationFixture() {
+        engine::Log::setTerminalEcho(false);
+        Zemra::Animations::RegisterAnimationClasses();
+        Zemra::Gameplay::RegisterHealthClasses();
+        engine::Tweens::clear();
+        engine::Random::seed(7);
+        world.addSystem(&driver);
+    }
+    ~AnimationFixture() override { engine::Tweens::clear(); }
+
+    void Frames(int n, float dt = kFrame) {
+        for (int i = 0; i < n; ++i)
+            world.frame(dt);
+    }
+    /// Run whole frames until `seconds` of unscaled time have passed since the world began.
+    void RunUntil(double seconds) {
+        while (world.clock().unscaledTime + 1e-6 < seconds)
+            world.frame(kFrame);
+    }
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> out;
+        for (const auto& e : log.of(engine::LogLevel::Error))
+            out.push_back(engine::Log::plainText(e.message));
+        return out;
+    }
+
+    engine::LogCapture log;
+    engine::World world;
+    engine::TweenDriver driver;
+};
+
+/// Vectors equal within a tolerance, with a readable failure.
+inline ::testing::AssertionResult Near(const glm::vec3& actual, const glm::vec3& expected,
+                                       float tolerance = 1e-3f) {
+    if (std::abs(actual.x - expected.x) <= tolerance && std::abs(actual.y - expected.y) <= tolerance &&
+        std::abs(actual.z - expected.z) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x << ", "
+           << expected.y << ", " << expected.z << ")";
+}
