@@ -1,7 +1,11 @@
 #include "game/track/RegisterHealthClasses.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RegisterUiClasses.h"
+#include "engine/ui/Slider.h"
 #include "game/track/Health.h"
+#include "game/track/HealthBar.h"
 #include "game/track/HealthData.h"
 
 namespace Zemra::Gameplay {
@@ -15,6 +19,11 @@ void RegisterHealthClasses() {
         .field("_deathEffect", &Health::_deathEffect)
         .field("IsHealthDataMode", &Health::IsHealthDataMode)
         .field("ParticlesAreEnabled", &Health::ParticlesAreEnabled);
+    engine::registerUiClasses(); // a bar's fill and slider are written in the same files
+    engine::ClassBuilder<HealthBar>("HealthBar")
+        .field("targetHealth", &HealthBar::targetHealth)
+        .field("gradient", &HealthBar::gradient)
+        .field("fill", &HealthBar::fill);
 }
 
 } // namespace Zemra::Gameplay

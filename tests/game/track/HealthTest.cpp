@@ -10,6 +10,9 @@
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tweening/TweenDriver.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/track/HealthBar.h"
 #include "game/track/HealthSugar.h"
 #include "game/track/RegisterHealthClasses.h"
 
@@ -322,4 +325,44 @@ TEST_F(HealthTest, AKillWhoseHealthIsGoneBeforeTheCallDoesNoHarm) {
     Frames(2);
     EXPECT_TRUE(kept) << "a maximum lowered below the points: the hit leaves the difference";
     EXPECT_EQ(survivor.CurrentPoints(), 6);
+}
+
+TEST_F(HealthTest, ABarShowsTheFractionLeftColouredByItsGradientWhileEnabled) {
+    Health& h = MakeHealth(10);
+    h.ApplyDamage(nullptr, 3);
+    engine::SceneObject& ui = world.createObject("bar");
+    auto& slider = ui.addComponent<engine::Slider>();
+    auto& fill = world.createObject("fill", &ui.transform()).addComponent<engine::Image>();
+    ui.setActive(false);
+    auto& bar = ui.addComponent<Zemra::Gameplay::HealthBar>();
+    const glm::vec4 red(1, 0, 0, 1), green(0, 1, 0, 1);
+    bar.gradient = engine::Gradient({{0, red}, {1, green}});
+    bar.targetHealth = &h;
+    bar.fill = &fill;
+    ui.setActive(true);
+    Frames(1);
+    EXPECT_EQ(slider.maxValue(), 10);
+    EXPECT_EQ(slider.value(), 10) << "the first frame shows a full bar whatever the points";
+    EXPECT_EQ(fill.color, green);
+
+    h.ApplyDamage(nullptr, 3); // 10 - 3 - 3 = 4
+    EXPECT_FLOAT_EQ(slider.normalizedValue(), 0.4f);
+    EXPECT_EQ(slider.value(), 4);
+    const glm::vec4 at04 = bar.gradient.evaluate(0.4f);
+    EXPECT_EQ(fill.color, at04);
+    EXPECT_NEAR(fill.color.r, 0.6f, 1e-6f);
+
+    h.SetMaxPoints(20, true);
+    EXPECT_EQ(slider.maxValue(), 20) << "the bound follows the maximum";
+    EXPECT_EQ(slider.value(), 10) << "set before the bound moved: clamped to the old one";
+    EXPECT_EQ(fill.color, bar.gradient.evaluate(0.5f));
+
+    bar.setEnabled(false);
+    h.ApplyDamage(nullptr, 15);
+    EXPECT_EQ(slider.value(), 10) << "a disabled bar does not follow";
+    bar.setEnabled(true);
+    world.destroy(ui);
+    h.Heal(1); // the bar is gone before its hooks ended: no harm
+    Frames(1);
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
 }

@@ -1,0 +1,22 @@
+#pragma once
+// A UI image that can be drawn partly filled (bars, radial timers).
+
+#include "engine/ui/Graphic.h"
+
+#include <algorithm>
+
+namespace engine {
+
+class Image : public Graphic {
+  public:
+    /// @return the drawn fraction, 0..1
+    float fillAmount() const { return fillAmount_; }
+    /// Set the drawn fraction; values outside 0..1 are clamped.
+    void setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+
+  private:
+    friend void registerUiClasses();
+    float fillAmount_ = 1.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace engine {
+
+/// Register the UI components ("Graphic", "Image", "Slider") with the class registry, with their fields.
+/// Safe to call more than once.
+void registerUiClasses();
+
+} // namespace engine
