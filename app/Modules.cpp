@@ -11,11 +11,13 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tweening/TweenDriver.h"
 #include "engine/store/Stores.h"
+#include "game/core/CoreValidators.h"
 #include "game/core/GameState.h"
 #include "game/core/GameStateMachine.h"
 #include "game/core/RegisterCoreClasses.h"
 #include "game/gameplay/RegisterGameplayClasses.h"
 #include "game/utilities/RegisterUtilitiesClasses.h"
+#include "game/utilities/ZMath.h"
 
 namespace stickrun {
 
@@ -23,6 +25,7 @@ void registerModuleClasses() {
     engine::registerBodiesClasses();
     engine::registerGraphicsClasses();
     Zemra::RegisterCoreClasses();
+    Zemra::RegisterCoreValidators();
     Zemra::Utilities::RegisterUtilitiesClasses();
     Zemra::Gameplay::RegisterGameplayClasses();
 }
@@ -42,7 +45,7 @@ void closeModules(Runtime&) {
     engine::Stores::close();
 }
 
-void seedOncePerLaunch() {}
+void seedOncePerLaunch() { Zemra::Utilities::ZMath::Init(); }
 
 void observeStatePushes(std::function<void(const std::string&)> listener) {
     Zemra::GameStateMachine::AcceptedPushObserver = [listener](const Zemra::GameState& s) { listener(s.ToString()); };

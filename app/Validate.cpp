@@ -6,6 +6,7 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
+#include "game/core/CoreValidators.h"
 
 #include <filesystem>
 #include <iostream>
@@ -29,6 +30,9 @@ int runValidate(const Options& options) {
     };
     try {
         Runtime runtime(options, false);
+        // The game's own rules for the list (menu first, then levels from 1); reported here once rather
+        // than with the first scene.
+        for (const std::string& error : Zemra::CheckBuildListOnce()) engine::Log::error(error);
         flush("build list");
         for (const auto& scene : engine::Scenes::buildList()) {
             engine::Scenes::loadNow(scene);
