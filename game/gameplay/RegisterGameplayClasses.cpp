@@ -1,7 +1,16 @@
 #include "game/gameplay/RegisterGameplayClasses.h"
 
+#include "engine/bodies/Rigidbody.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Camera.h"
+#include "engine/particles/ParticleSystem.h"
+#include "game/gameplay/GameplaySettings.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/PlayerMovement.h"
+#include "game/track/Heap.h"
+#include "game/track/Melter.h"
+#include "game/track/PickableStickPiece.h"
 #include "game/track/Finish.h"
 #include "game/track/PlayerCollider.h"
 #include "game/track/PlayerEnterTriggers.h"
@@ -13,7 +22,43 @@ void RegisterGameplayClasses() {
     using engine::ClassBuilder;
     ClassBuilder<Unit>("Unit");
     ClassBuilder<Enemy>("Enemy").base("Unit");
-    ClassBuilder<Player>("Player").base("Unit");
+    engine::SettingsBuilder<GameplaySettings>("GameplaySettings")
+        .field("road", &GameplaySettings::road)
+        .field("player", &GameplaySettings::player)
+        .field("passengers", &GameplaySettings::passengers)
+        .field("obstacles", &GameplaySettings::obstacles)
+        .field("finish", &GameplaySettings::finish)
+        .field("pickups", &GameplaySettings::pickups);
+    ClassBuilder<Player>("Player")
+        .base("Unit")
+        .field("_piecesFolder", &Player::_piecesFolder)
+        .field("_meltEffect", &Player::_meltEffect)
+        .field("_fracture", &Player::_fracture)
+        .field("isJumpingOnLog", &Player::isJumpingOnLog)
+        .operation("CrashEntireStick", &Player::CrashEntireStick)
+        .operation("OnRail", &Player::OnRail);
+    ClassBuilder<PlayerMovement>("PlayerMovement")
+        .base("GameStateMachineUser")
+        .field("_forwardSpeed", &PlayerMovement::_forwardSpeed)
+        .field("_horizontalSpeed", &PlayerMovement::_horizontalSpeed)
+        .field("_jumpPower", &PlayerMovement::_jumpPower)
+        .field("_jumpDuration", &PlayerMovement::_jumpDuration)
+        .field("_jumpEase", &PlayerMovement::_jumpEase)
+        .field("_rigidbody", &PlayerMovement::_rigidbody)
+        .field("_groundRay", &PlayerMovement::_groundRay)
+        .field("speedFactorr", &PlayerMovement::speedFactorr)
+        .field("verticalSpeed", &PlayerMovement::verticalSpeed)
+        .field("canHandle", &PlayerMovement::canHandle)
+        .operation("OnCrashInHeap", &PlayerMovement::OnCrashInHeap);
+    ClassBuilder<Tutorial>("Tutorial").base("GameStateMachineUser").operation("Confirm", &Tutorial::Confirm);
+    ClassBuilder<PickableStickPiece>("PickableStickPiece")
+        .base("OncePlayerInteractor")
+        .field("_isFirst", &PickableStickPiece::_isFirst)
+        .field("_pickEffect", &PickableStickPiece::_pickEffect)
+        .operation("ShowPickupLabel", &PickableStickPiece::ShowPickupLabel);
+    ClassBuilder<Melter>("Melter").field("_meltSpeed", &Melter::_meltSpeed);
+    ClassBuilder<Heap>("Heap").base("OncePlayerInteractor").field("_debris", &Heap::_debris);
+    ClassBuilder<LogFlyObstacle>("LogFlyObstacle").base("OncePlayerInteractor");
     ClassBuilder<PlayerCollider>("PlayerCollider");
     ClassBuilder<OnceObjectInteractorBase>("OnceObjectInteractorBase", true).field("isObjectInside", &OnceObjectInteractorBase::isObjectInside);
     ClassBuilder<OncePlayerInteractor>("OncePlayerInteractor", true).base("OnceObjectInteractorBase");
