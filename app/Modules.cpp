@@ -11,11 +11,16 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tweening/TweenDriver.h"
 #include "engine/store/Stores.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/ui/RegisterUiClasses.h"
+#include "game/animation/RegisterAnimationClasses.h"
+#include "game/cameras/RegisterCameraClasses.h"
 #include "game/core/CoreValidators.h"
 #include "game/core/GameState.h"
 #include "game/core/GameStateMachine.h"
 #include "game/core/RegisterCoreClasses.h"
 #include "game/gameplay/RegisterGameplayClasses.h"
+#include "game/track/RegisterHealthClasses.h"
 #include "game/utilities/RegisterUtilitiesClasses.h"
 #include "game/utilities/ZMath.h"
 
@@ -24,10 +29,15 @@ namespace stickrun {
 void registerModuleClasses() {
     engine::registerBodiesClasses();
     engine::registerGraphicsClasses();
+    engine::registerParticleClasses();
+    engine::registerUiClasses();
     Zemra::RegisterCoreClasses();
     Zemra::RegisterCoreValidators();
     Zemra::Utilities::RegisterUtilitiesClasses();
+    Zemra::Animations::RegisterAnimationClasses();
+    Zemra::Gameplay::RegisterHealthClasses();
     Zemra::Gameplay::RegisterGameplayClasses();
+    Zemra::Cameras::RegisterCameraClasses();
 }
 
 void openModules(Runtime& runtime, const Options& options, bool withRendering) {
