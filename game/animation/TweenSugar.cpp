@@ -1,7 +1,12 @@
 #include "game/animation/TweenSugar.h"
 
+#include "engine/core/ClassRegistry.h"
+#include "engine/log/Log.h"
 #include "engine/tweening/ObjectTweens.h"
 #include "game/animation/TweenSettings.h"
+#include "game/animation/ZAnimation.h"
+
+#include <fmt/format.h>
 
 namespace Zemra::Utilities {
 
@@ -14,6 +19,27 @@ const Animations::TweenSettings& Settings() {
     return defaults;
 }
 } // namespace
+
+void TweenSugar::RestartTween(const engine::Ref<engine::SceneObject>& target, const std::string& id) {
+    engine::SceneObject* object = target.get();
+    if (!object) {
+        engine::Log::error(
+            fmt::format("You tried to restart the tween \"{}\" of a missing object; nothing restarts", id));
+        return;
+    }
+    int restarted = 0;
+    for (Animations::ZAnimation* animation : object->getComponents<Animations::ZAnimation>()) {
+        const engine::ClassInfo* info = engine::ClassRegistry::find(typeid(*animation));
+        if (!info || !engine::ClassRegistry::isA(*info, id)) continue;
+        animation->Restart(false);
+        ++restarted;
+    }
+    if (restarted == 0)
+        engine::Log::error(
+            fmt::format("You tried to restart the tween \"{}\" of \"{}\", but it has no such tween "
+                        "animation; nothing restarts",
+                        id, object->name()));
+}
 
 engine::TweenHandle TweenSugar::Punch(engine::Transform& target, const Animations::PunchData& data) {
     return engine::ObjectTweens::punchScale(target, glm::vec3(data.amplitude), data.duration, data.vibrato,

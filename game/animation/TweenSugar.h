@@ -1,6 +1,7 @@
 #pragma once
 // One-call feedback effects: scale punches and position shakes, with the project's presets.
 
+#include "engine/core/Ref.h"
 #include "engine/tween/TweenHandle.h"
 #include "game/animation/TweenData.h"
 
@@ -14,8 +15,14 @@ class Transform;
 namespace Zemra::Utilities {
 
 class TweenSugar {
-  public:
+public:
     TweenSugar() = delete;
+
+    /// Restart (from the beginning, through their own play modes) the target's tween animation components
+    /// whose id equals `id`: a component's id is its class name, and a base class name takes in its
+    /// subclasses ("MovementAnimation" restarts the moves, "ZAnimation" every one). A target with none
+    /// that matches is logged as an error and nothing happens.
+    static void RestartTween(const engine::Ref<engine::SceneObject>& target, const std::string& id);
 
     // punches of the local scale
     /// Punch the scale by `amplitude` on every axis; it settles back on the scale it had.

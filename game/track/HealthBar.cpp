@@ -1,7 +1,7 @@
 #include "game/track/HealthBar.h"
 
-#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiImage.h"
 #include "game/track/Health.h"
 
 namespace Zemra::Gameplay {

@@ -6,7 +6,7 @@
 #include "engine/ui/Gradient.h"
 
 namespace engine {
-class Image;
+class UiImage;
 class Slider;
 } // namespace engine
 
@@ -16,11 +16,11 @@ class Health;
 
 /// Follows its health while enabled; on its first frame it shows a full bar whatever the points are.
 class HealthBar : public engine::Component {
-  public:
+public:
     // settings
     engine::Ref<Health> targetHealth;
-    engine::Gradient gradient;       ///< fill colour by the bar's fraction, 0..1
-    engine::Ref<engine::Image> fill; ///< the bar's fill
+    engine::Gradient gradient;         ///< fill colour by the bar's fraction, 0..1
+    engine::Ref<engine::UiImage> fill; ///< the bar's fill
 
     // run-time
     engine::Ref<engine::Slider> slider; ///< the slider on the own object, found on enable
@@ -37,7 +37,7 @@ class HealthBar : public engine::Component {
     void start() override { InitSlider(); }
     bool wantsTicks() const override { return false; }
 
-  private:
+private:
     engine::Ref<Health> _listenedTo;
     engine::Event<>::Token _token = 0;
 };

@@ -1,7 +1,7 @@
 #include "game/track/RegisterHealthClasses.h"
 
 #include "engine/core/ClassRegistry.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/RegisterUiClasses.h"
 #include "engine/ui/Slider.h"
 #include "game/track/Health.h"

@@ -6,9 +6,9 @@
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scenes.h"
 #include "engine/ui/Gradient.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RegisterUiClasses.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiImage.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ namespace {
 
 /// A component that holds a gradient, as a health bar does.
 class Tinted : public Component {
-  public:
+public:
     Gradient _gradient;
 };
 
@@ -108,7 +108,7 @@ TEST_F(UiTest, AGradientBlendsItsKeysAndHoldsItsEnds) {
 }
 
 TEST_F(UiTest, AnImageFillStaysBetweenEmptyAndFull) {
-    Image& image = world.createObject("fill").addComponent<Image>();
+    UiImage& image = world.createObject("fill").addComponent<UiImage>();
     EXPECT_EQ(image.fillAmount(), 1.0f);
     image.setFillAmount(1.5f);
     EXPECT_EQ(image.fillAmount(), 1.0f);
@@ -133,7 +133,7 @@ TEST_F(UiTest, ScenesWriteImagesSlidersAndGradientsByTheirFieldNames) {
     EXPECT_EQ(s.value(), 7);
     EXPECT_EQ(s.normalizedValue(), 0.5f);
     EXPECT_TRUE(s.wholeNumbers);
-    const Image& image = *bar->getComponent<Image>();
+    const UiImage& image = *bar->getComponent<UiImage>();
     EXPECT_NEAR(image.color.a, 128 / 255.0f, 1e-6f);
     EXPECT_EQ(image.fillAmount(), 0.25f);
     EXPECT_FALSE(image.raycastTarget);

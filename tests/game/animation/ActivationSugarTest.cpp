@@ -14,7 +14,7 @@ namespace {
 
 /// Counts its enable and disable hooks.
 class Switchable : public engine::Component {
-  public:
+public:
     int enables = 0, disables = 0;
     void onEnable() override { ++enables; }
     void onDisable() override { ++disables; }

@@ -13,11 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
 class AnimationFixture : public ::testing::Test {
-  protected:
+protected:
     static constexpr float kFrame = 1 / 60.0f;
 
     AnimationFixture() {
@@ -34,10 +35,19 @@ class AnimationFixture : public ::testing::Test {
         for (int i = 0; i < n; ++i)
             world.frame(dt);
     }
-    /// Run whole frames until `seconds` of unscaled time have passed since the world began.
-    void RunUntil(double seconds) {
-        while (world.clock().unscaledTime + 1e-6 < seconds)
+    /// Run frames of 1/60 s until the world has begun `frame` frames (its clock then reads frame / 60 s).
+    void ToFrame(long frame) {
+        while (world.clock().frameCount < frame)
             world.frame(kFrame);
+    }
+    /// A new object carrying T, configured before its creation hooks run.
+    template <class T> T& Make(const char* name, const std::function<void(T&)>& configure = {}) {
+        engine::SceneObject& o = world.createObject(name);
+        o.setActive(false);
+        T& component = o.addComponent<T>();
+        if (configure) configure(component);
+        o.setActive(true);
+        return component;
     }
     std::vector<std::string> Errors() const {
         std::vector<std::string> out;

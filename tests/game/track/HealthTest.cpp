@@ -7,11 +7,12 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tweening/TweenDriver.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiImage.h"
 #include "game/track/HealthBar.h"
 #include "game/track/HealthSugar.h"
 #include "game/track/RegisterHealthClasses.h"
@@ -37,7 +38,7 @@ std::vector<std::string> g_story;
 
 /// Stands for a particle effect: it tells the story when it is created, and where.
 class EffectProbe : public engine::Component {
-  public:
+public:
     std::string _label;
     void awake() override { g_story.push_back(_label); }
 };
@@ -332,7 +333,7 @@ TEST_F(HealthTest, ABarShowsTheFractionLeftColouredByItsGradientWhileEnabled) {
     h.ApplyDamage(nullptr, 3);
     engine::SceneObject& ui = world.createObject("bar");
     auto& slider = ui.addComponent<engine::Slider>();
-    auto& fill = world.createObject("fill", &ui.transform()).addComponent<engine::Image>();
+    auto& fill = world.createObject("fill", &ui.transform()).addComponent<engine::UiImage>();
     ui.setActive(false);
     auto& bar = ui.addComponent<Zemra::Gameplay::HealthBar>();
     const glm::vec4 red(1, 0, 0, 1), green(0, 1, 0, 1);
@@ -365,4 +366,47 @@ TEST_F(HealthTest, ABarShowsTheFractionLeftColouredByItsGradientWhileEnabled) {
     h.Heal(1); // the bar is gone before its hooks ended: no harm
     Frames(1);
     EXPECT_TRUE(Errors().empty()) << Errors()[0];
+}
+
+TEST_F(HealthTest, ScenesWriteHealthsBarsAndHealthDataByName) {
+    fs::create_directories(root / "scenes");
+    fs::create_directories(root / "resources");
+    std::ofstream(root / "resources" / "BoxHealth.json")
+        << R"({"class": "HealthData", "fields": {"maxPoints": 6}})";
+    std::ofstream(root / "scenes" / "Level_1.json") << R"({"objects": [
+        {"id": "box", "name": "Box", "components": [{"type": "Health", "fields": {
+            "_maxPoints": 2, "_healthData": "resources/BoxHealth", "_hitEffect": "templates/hit",
+            "_deathEffect": "templates/death", "IsHealthDataMode": true, "ParticlesAreEnabled": false}}]},
+        {"id": "bar", "name": "Bar", "components": [
+            {"type": "Slider"},
+            {"type": "HealthBar", "fields": {"targetHealth": {"ref": "box"}, "fill": {"ref": "bar/Fill"},
+                "gradient": {"colorKeys": [{"time": 0, "color": "#ff0000"}, {"time": 1, "color": "#00ff00"}]}}}],
+         "children": [{"name": "Fill", "components": [{"type": "Image"}]}]}
+    ]})";
+    engine::SettingsAssets::clearCache();
+    engine::Scenes::setBuildList({"Menu", "Level_1"});
+    ASSERT_TRUE(engine::Scenes::addScene("Level_1"))
+        << (log.entries().empty() ? "" : log.entries()[0].message);
+    Health& h = *world.findObject("Box")->getComponent<Health>();
+    EXPECT_EQ(h._maxPoints, 2);
+    EXPECT_EQ(h.MaxPoints(), 6) << "data mode";
+    EXPECT_EQ(h.CurrentPoints(), 6);
+    EXPECT_EQ(h._hitEffect.name, "templates/hit");
+    EXPECT_TRUE(h._deathEffect);
+    EXPECT_FALSE(h.ParticlesAreEnabled);
+    Frames(1);
+    h.ApplyDamage(nullptr, 3);
+    auto& slider = *world.findObject("Bar")->getComponent<engine::Slider>();
+    EXPECT_FLOAT_EQ(slider.normalizedValue(), 0.5f);
+    EXPECT_EQ(world.findObject("Fill")->getComponent<engine::UiImage>()->color, glm::vec4(0.5f, 0.5f, 0, 1));
+
+    std::ofstream(root / "scenes" / "Level_1.json") << R"({"objects": [{"name": "Crate", "components": [
+        {"type": "Health", "fields": {"_maxPoints": "lots", "_healthData": "resources/NoSuchHealth"}}]}]})";
+    log.clear();
+    EXPECT_FALSE(engine::Scenes::addScene("Level_1"));
+    EXPECT_TRUE(
+        log.contains("scenes/Level_1.json: objects[0].components[0].fields._maxPoints: expected a number"));
+    EXPECT_TRUE(log.contains("fields._healthData: resources/NoSuchHealth.json: cannot be read"));
+    EXPECT_EQ(world.findObject("Crate"), nullptr);
+    engine::SettingsAssets::clearCache();
 }
