@@ -19,6 +19,7 @@
 #include "game/core/GameState.h"
 #include "game/core/GameStateMachine.h"
 #include "game/core/RegisterCoreClasses.h"
+#include "game/gameplay/GameplayValidators.h"
 #include "game/gameplay/RegisterGameplayClasses.h"
 #include "game/track/RegisterHealthClasses.h"
 #include "game/utilities/RegisterUtilitiesClasses.h"
@@ -37,6 +38,7 @@ void registerModuleClasses() {
     Zemra::Animations::RegisterAnimationClasses();
     Zemra::Gameplay::RegisterHealthClasses();
     Zemra::Gameplay::RegisterGameplayClasses();
+    Zemra::Gameplay::RegisterGameplayValidators();
     Zemra::Cameras::RegisterCameraClasses();
 }
 

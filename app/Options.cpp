@@ -19,7 +19,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     app.add_flag("--validate", o.validate, "Check the build list, every scene and every template, print the errors and exit (non-zero on errors)");
     auto* sceneOpt = app.add_option("--scene", scene, "Scene of the build list to open (default: the first one)");
     auto* secondsOpt = app.add_option("--seconds", o.seconds, "Headless: seconds of game time to run")->check(CLI::PositiveNumber);
-    auto* inputOpt = app.add_option("--input", input, "Headless: JSON input script of timed pointer and key events")->check(CLI::ExistingFile);
+    auto* inputOpt = app.add_option("--input", input, "JSON input script of timed pointer and key events (headless and screenshot runs)")->check(CLI::ExistingFile);
     auto* reportOpt = app.add_option("--report", report, "Headless: write a JSON report of the run to this file");
     auto* assetsOpt = app.add_option("--assets", assets, "Assets folder (default: the one the build was made with)")->check(CLI::ExistingDirectory);
     auto* dataOpt = app.add_option("--data-dir", dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/stickrun or ~/.local/share/stickrun)");
@@ -28,7 +28,6 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--at", o.at, "Time of the screenshot in seconds (default 0)")->check(CLI::NonNegativeNumber);
     app.add_option("--width", o.width, "Window width in pixels (default 540)")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.height, "Window height in pixels (default 960)")->check(CLI::Range(64, 8192));
-    inputOpt->needs(app.get_option("--headless"));
     reportOpt->needs(app.get_option("--headless"));
     (void)secondsOpt;
     try {
@@ -51,6 +50,11 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     if (*dataOpt) o.dataDir = dataDir;
     if (*seedOpt) o.seed = seed;
     if (*shotOpt) o.screenshot = screenshot;
+    if (o.input && !o.headless && !o.screenshot) {
+        std::cerr << "stickrun: --input drives a headless run or a screenshot run (--headless or --screenshot)\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
     if (o.headless && o.validate) {
         std::cerr << "stickrun: --headless and --validate do not go together\n";
         exitCode = 2;

@@ -32,8 +32,10 @@ Runtime::Runtime(const Options& options, bool withRendering) : options_(options)
 
 Runtime::~Runtime() {
     closeModules(*this);
-    world_.reset();
+    // Systems go first: they let go of the components they know while those still exist.
+    for (auto& s : systems_) world_->removeSystem(s.get());
     systems_.clear();
+    world_.reset();
 }
 
 void Runtime::addSystem(std::unique_ptr<engine::System> system) {

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/graphics/RenderSystem.h"
 #include "engine/graphics/Screen.h"
+#include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
 #include "engine/log/Log.h"
 #include "engine/window/Window.h"
@@ -15,26 +16,42 @@
 namespace stickrun {
 namespace {
 
-/// Window events become the frame's input; a quit request ends the loop.
+/// Window events (and, in a scripted screenshot run, the input script) become the frame's input; a
+/// quit request ends the loop.
 class WindowInput : public engine::System {
 public:
-    explicit WindowInput(engine::Window& window) : window_(window) {}
+    WindowInput(engine::Window& window, std::optional<engine::InputScript> script)
+        : window_(window), script_(std::move(script)) {}
     void frameStart() override {
         auto& input = engine::InputState::current();
         input.beginFrame();
         if (!window_.pollEvents(input)) quit = true;
         engine::Screen::setSize(window_.drawableSize());
+        if (script_) {
+            const auto& clock = engine::World::current().clock();
+            script_->apply(clock.unscaledTime - clock.unscaledDeltaTime, clock.unscaledTime, input);
+        }
     }
     int order() const override { return -100; }
     bool quit = false;
 
 private:
     engine::Window& window_;
+    std::optional<engine::InputScript> script_;
 };
 
 } // namespace
 
 int runWindowed(const Options& options) {
+    std::optional<engine::InputScript> script;
+    if (options.input) {
+        try {
+            script = engine::InputScript::load(*options.input);
+        } catch (const engine::InputScriptError& e) {
+            std::cerr << "stickrun: " << e.what() << "\n";
+            return 2;
+        }
+    }
     std::unique_ptr<engine::Window> window;
     try {
         engine::WindowSettings settings;
@@ -49,7 +66,7 @@ int runWindowed(const Options& options) {
     engine::Screen::setSize(window->drawableSize());
     try {
         Runtime runtime(options, true);
-        auto input = std::make_unique<WindowInput>(*window);
+        auto input = std::make_unique<WindowInput>(*window, std::move(script));
         WindowInput* in = input.get();
         runtime.addSystem(std::move(input));
         if (!runtime.openFirstScene()) {

@@ -1,0 +1,89 @@
+#include "game/gameplay/GameplayValidators.h"
+
+#include "engine/bodies/Collider.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/graphics/Camera.h"
+#include "engine/graphics/Screen.h"
+#include "engine/scene/Scenes.h"
+#include "game/core/CoreSettings.h"
+#include "game/core/LevelScenes.h"
+#include "game/gameplay/GameplaySettings.h"
+#include "game/gameplay/Player.h"
+#include "game/gameplay/PlayerMovement.h"
+#include "game/track/Finish.h"
+#include "game/track/PlayerCollider.h"
+
+#include <cmath>
+
+namespace Zemra::Gameplay {
+
+namespace {
+bool nearlyIdentity(const engine::Transform& t) {
+    glm::quat q = t.rotation();
+    glm::vec3 s = t.lossyScale();
+    return std::abs(std::abs(q.w) - 1.0f) < 1e-4f && glm::length(s - glm::vec3(1)) < 1e-4f;
+}
+} // namespace
+
+std::vector<std::string> CheckLevelForRun(const std::string& sceneName, engine::World& world) {
+    std::vector<std::string> errors;
+    if (!ParseLevelNumber(sceneName, CoreSettingsOrDefaults().levelScenePrefix)) return errors;
+    const std::string file = "scenes/" + sceneName + ".json: ";
+    auto fail = [&](const std::string& what) { errors.push_back(file + what); };
+
+    auto players = world.findAll<Player>(true);
+    if (players.size() != 1) {
+        fail("the level holds " + std::to_string(players.size()) + " Player components; exactly one is expected");
+    }
+    Player* player = players.empty() ? nullptr : players.front();
+    if (player) {
+        engine::Transform* folder = player->PiecesFolder();
+        if (!folder) fail("the Player on \"" + player->gameObject().name() + "\" has no _piecesFolder");
+        else if (folder->childCount() == 0) fail("the pieces folder \"" + folder->gameObject().name() + "\" is empty; its first child must be the starting piece");
+        else if (!folder->child(0).gameObject().getComponent<PlayerCollider>())
+            fail("the starting piece \"" + folder->child(0).gameObject().name() + "\" (first child of the pieces folder) has no PlayerCollider");
+        if (engine::Transform* parent = player->transform().parent(); parent && !nearlyIdentity(*parent))
+            fail("the player's parent \"" + parent->gameObject().name() + "\" is rotated or scaled; steering needs an unrotated, unscaled parent");
+        if (!player->getComponent<PlayerMovement>()) fail("the Player's object has no PlayerMovement");
+    }
+    auto finishes = world.findAll<Finish>(true);
+    if (finishes.size() != 1) fail("the level holds " + std::to_string(finishes.size()) + " Finish components; exactly one is expected");
+    bool tutorial = false;
+    for (Tutorial* t : world.findAll<Tutorial>(true)) tutorial |= t->enabled() && t->gameObject().activeInHierarchy();
+    if (!tutorial) fail("no active Tutorial: nothing would start the run");
+
+    // Road colliders on the ground layer.
+    GameplaySettings* s = GameplaySettings::Instance();
+    engine::LayerMask ground = s ? s->player.groundLayer : engine::LayerMask{};
+    int roads = 0;
+    for (engine::Collider* c : world.findAll<engine::Collider>(true))
+        if (!c->isTrigger && ground.contains(c->gameObject().layer())) ++roads;
+    if (roads == 0) fail("no solid collider on the ground layer: the steering ray would find no road");
+
+    // A camera that sees the road under the player.
+    engine::Camera* camera = nullptr;
+    for (engine::Camera* c : world.findAll<engine::Camera>(true))
+        if (c->enabled() && c->gameObject().activeInHierarchy()) {
+            camera = c;
+            break;
+        }
+    if (!camera) fail("no active camera");
+    else if (player) {
+        glm::vec3 p = player->transform().position();
+        glm::vec3 screen = camera->worldToScreenPoint({p.x, 0, p.z + 5});
+        glm::vec2 size = engine::Screen::size();
+        if (!(screen.z > 0 && screen.x >= 0 && screen.x <= size.x && screen.y >= 0 && screen.y <= size.y))
+            fail("the camera \"" + camera->gameObject().name() + "\" does not see the road in front of the player");
+    }
+    return errors;
+}
+
+void RegisterGameplayValidators() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    engine::Scenes::addValidator(&CheckLevelForRun);
+}
+
+} // namespace Zemra::Gameplay

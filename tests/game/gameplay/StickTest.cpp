@@ -1,0 +1,303 @@
+// The run: steering, the stick growing and melting, the end of the run, heaps and logs.
+
+#include "RunFixture.h"
+
+#include "engine/scene/Template.h"
+#include "game/gameplay/GameplayValidators.h"
+
+#include <functional>
+
+#include "engine/core/Time.h"
+#include "game/core/LoseState.h"
+#include "game/core/WinState.h"
+
+using namespace Zemra;
+using namespace Zemra::Gameplay;
+using Testing::RunFixture;
+
+namespace {
+using StickTest = RunFixture;
+} // namespace
+
+// ---- steering -----------------------------------------------------------------------------------
+
+TEST_F(StickTest, SteeringFollowsTheFingerOneToOneAndNeedsNoRun) {
+    EXPECT_EQ(movement->speedFactorr, 0);
+    pointer(270, 300); // the first frame of a press only records the point
+    EXPECT_FLOAT_EQ(playerX(), 0);
+    pointer(300, 300);
+    float moved = playerX();
+    EXPECT_GT(moved, 0.1f) << "dragging right steers right before the run";
+    pointer(300, 300);
+    pointer(300, 300);
+    EXPECT_FLOAT_EQ(playerX(), moved) << "a still finger leaves the character where it is";
+    EXPECT_FLOAT_EQ(playerObject->transform().position().z, 0) << "no forward run before the first press is handled";
+
+    pointer(300, 300, false);                 // lift
+    pointer(100, 300);                        // press far to the left
+    EXPECT_FLOAT_EQ(playerX(), moved) << "a new press does not teleport";
+    pointer(130, 300);
+    EXPECT_NEAR(playerX() - moved, moved, 0.02f) << "the same drag moves the same distance";
+}
+
+TEST_F(StickTest, SteeringStopsAtTheRoadEdgesAndComesBackAtOnce) {
+    pointer(270, 300);
+    for (int x = 290; x <= 530; x += 20) pointer(static_cast<float>(x), 300);
+    EXPECT_FLOAT_EQ(playerX(), 2.0f) << "half the road width, however far the finger goes";
+    pointer(510, 300);
+    EXPECT_LT(playerX(), 2.0f - 0.2f) << "dragging back moves back at once by the finger's travel";
+    for (int x = 490; x >= 10; x -= 20) pointer(static_cast<float>(x), 300);
+    EXPECT_FLOAT_EQ(playerX(), -2.0f);
+}
+
+TEST_F(StickTest, APressThatMissesTheRoadAtFirstMovesNothingWhenItReachesIt) {
+    camera->transform().setEulerAngles({15, 0, 0}); // the top of the screen shows sky
+    pointer(270, 950); // above the horizon: no road under the finger
+    pointer(200, 950);
+    EXPECT_FLOAT_EQ(playerX(), 0);
+    pointer(400, 300); // the first hit of this press only records the point
+    EXPECT_FLOAT_EQ(playerX(), 0);
+    pointer(420, 300);
+    EXPECT_GT(playerX(), 0);
+}
+
+TEST_F(StickTest, AFingerThatTravelsWhileSteeringIsOffDoesNotJumpTheCharacter) {
+    pointer(270, 300);
+    movement->canHandle = false;
+    pointer(500, 300);
+    pointer(600, 300);
+    movement->canHandle = true;
+    pointer(600, 300);
+    EXPECT_FLOAT_EQ(playerX(), 0);
+    pointer(620, 300);
+    EXPECT_GT(playerX(), 0);
+}
+
+TEST_F(StickTest, TheRunStartsAtTheFirstPressAndStopsAtTheEnd) {
+    auto& tutorial = world.createObject("tutorial").addComponent<Tutorial>();
+    (void)tutorial;
+    frames(2);
+    EXPECT_EQ(gsm->Count<RunningState>(), 0);
+    pointer(270, 300);
+    EXPECT_EQ(gsm->Count<RunningState>(), 1);
+    EXPECT_EQ(movement->speedFactorr, 1);
+    frames(60);
+    EXPECT_NEAR(playerObject->transform().position().z, 6.0f, 0.15f) << "six metres in a second";
+    movement->OnCrashInHeap();
+    frames(10);
+    gsm->Push<LoseState>();
+    float z = playerObject->transform().position().z;
+    frames(30);
+    EXPECT_FLOAT_EQ(playerObject->transform().position().z, z) << "stopped at once, heap tween or not";
+}
+
+// ---- melting ------------------------------------------------------------------------------------
+
+TEST_F(StickTest, TheFarEndSinksFasterWithMorePiecesInsideAndRecoversAfterwards) {
+    growStick(6);
+    // The stick lies along +X from x = 0.3 to 2.8 at height 0.7. One zone holds the two nearest
+    // pieces, the other only the far piece.
+    struct Case {
+        float zoneX, zoneWidth;
+    };
+    float sunk[2];
+    int k = 0;
+    for (Case c : {Case{0.55f, 0.9f}, Case{2.8f, 0.3f}}) {
+        Melter& zone = meltingZone({c.zoneX, 0.7f, 0.3f}, {c.zoneWidth, 1, 1}, 0.5f);
+        frames(1);
+        float before = lastPieceY();
+        for (int i = 0; i < 5; ++i) world.frame(0.02f); // five physics steps
+        sunk[k++] = before - lastPieceY();
+        ASSERT_EQ(folder->childCount(), 6) << "nothing broke off yet";
+        EXPECT_EQ(folder->child(0).localPosition().y, 0) << "only the far end sinks";
+        world.destroy(zone.gameObject());
+        frames(1);
+        // Recovery: 0.1 s after the last melt step the heights shrink by the factor every frame.
+        float low = lastPieceY();
+        EXPECT_LT(low, -0.02f);
+        frames(3);
+        EXPECT_FLOAT_EQ(lastPieceY(), low) << "no recovery within 0.1 s of the last melt step";
+        frames(10);
+        EXPECT_GT(lastPieceY(), low * 0.5f);
+        frames(200);
+        EXPECT_NEAR(lastPieceY(), 0, 1e-4f);
+    }
+    EXPECT_NEAR(sunk[0], 2 * sunk[1], 1e-3f) << "two pieces inside sink the far end twice as fast";
+    EXPECT_NEAR(sunk[1], 0.5f * 0.02f * 5, 1e-3f) << "speed times the physics step, per step";
+}
+
+TEST_F(StickTest, TheFarEndBreaksOffAtTheMinimumHeight) {
+    growStick(3);
+    meltingZone({0.3f, 0.7f, 0.3f}, {0.3f, 1, 1}, 5.0f); // around the starting piece only
+    frames(1);
+    for (int i = 0; i < 4; ++i) world.frame(0.02f); // 0.1 per step: below -0.3 at the fourth
+    EXPECT_EQ(folder->childCount(), 2);
+}
+
+TEST_F(StickTest, APiecePickedWhileTheFarEndIsSunkJoinsAtHeightZero) {
+    growStick(3);
+    folder->child(2).setLocalPosition({0, -0.2f, 1.0f});
+    engine::SceneObject& loose = makePiece(true, {0.8f, 0.7f, 2.0f}); // in the way of the middle piece
+    movement->_forwardSpeed = 6;
+    run();
+    frames(40);
+    ASSERT_EQ(folder->childCount(), 4) << "picked on the way";
+    EXPECT_EQ(&folder->child(3), &loose.transform());
+    EXPECT_EQ(loose.transform().localPosition(), glm::vec3(0, 0, 1.5f)) << "pieceLength beyond the previous count";
+    EXPECT_NE(loose.getComponent<PlayerCollider>(), nullptr);
+}
+
+namespace {
+/// Melt the one-piece stick away with the finish line crossed or not; return the last pushed state.
+std::string useTheStickUp(StickTest& t, bool crossed) {
+    auto& finish = t.world.createObject("finish").addComponent<Finish>();
+    t.frames(1);
+    t.player->start(); // finds this level's finish line
+    finish.isObjectInside = crossed;
+    t.run();
+    for (int i = 0; i < 200 && t.folder->childCount() > 0; ++i) {
+        t.player->Melt(5.0f);
+        t.world.frame(0.02f);
+    }
+    t.frames(3);
+    EXPECT_EQ(t.gsm->Count<WinState>() + t.gsm->Count<LoseState>(), 1) << "pushed once, however many frames follow";
+    return t.gsm->PushedStatesNames().back();
+}
+} // namespace
+
+TEST_F(StickTest, UsingTheStickUpBeforeTheFinishLineLosesAndLeavesDebris) {
+    engine::Ref<engine::SceneObject> piece(startPiece);
+    auto debris = engine::Template::load("templates/StickFracture");
+    player->_fracture = engine::TemplateRef{debris, "templates/StickFracture"};
+    engine::LogCapture log;
+    EXPECT_EQ(useTheStickUp(*this, false), "LoseState");
+    for (const auto& e : log.of(engine::LogLevel::Error)) ADD_FAILURE() << e.message;
+    EXPECT_FALSE(piece.alive()) << "the piece is replaced by debris";
+    EXPECT_NE(world.findObject("Stick debris"), nullptr);
+}
+
+TEST_F(StickTest, UsingTheStickUpAfterTheFinishLineWinsAndThePieceFallsAway) {
+    engine::Ref<engine::SceneObject> piece(startPiece);
+    auto debris = engine::Template::load("templates/StickFracture");
+    player->_fracture = engine::TemplateRef{debris, "templates/StickFracture"};
+    EXPECT_EQ(useTheStickUp(*this, true), "WinState");
+    ASSERT_TRUE(piece.alive()) << "no debris after the line";
+    EXPECT_EQ(world.findObject("Stick debris"), nullptr);
+    frames(30);
+    EXPECT_LT(piece->transform().position().y, 0.3f) << "a loose body that fell onto the road";
+    EXPECT_EQ(piece->getComponent<PlayerCollider>(), nullptr) << "no longer part of the stick";
+}
+
+// ---- heaps and logs -----------------------------------------------------------------------------
+
+TEST_F(StickTest, AHeapSlowsTheRunDownAndBackAndASecondHeapAddsItsOwnPair) {
+    run();
+    frames(1);
+    movement->OnCrashInHeap();
+    frames(30); // half of the slow-down
+    EXPECT_NEAR(movement->speedFactorr, 0.5f, 1e-4f);
+    frames(31);
+    EXPECT_NEAR(movement->speedFactorr, 1.0f, 1e-4f);
+    movement->OnCrashInHeap();
+    frames(15);
+    movement->OnCrashInHeap(); // runs alongside the first
+    frames(60);
+    EXPECT_NEAR(movement->speedFactorr, 1.0f, 1e-4f) << "both pairs end back at 1";
+}
+
+TEST_F(StickTest, TheStickSmashesAHeapOnce) {
+    engine::SceneObject& heapObject = world.createObject("heap");
+    heapObject.transform().setPosition({0.3f, 0.7f, 3});
+    heapObject.addComponent<engine::BoxCollider>().size = {1, 1, 1};
+    heapObject.addComponent<engine::MeshRenderer>();
+    auto& heap = heapObject.addComponent<Heap>();
+    engine::SceneObject& debris = world.createObject("debris");
+    debris.setActive(false);
+    heap._debris = &debris;
+    run();
+    frames(60);
+    EXPECT_TRUE(heap.isObjectInside);
+    EXPECT_TRUE(debris.activeSelf());
+    EXPECT_FALSE(heapObject.getComponent<engine::BoxCollider>()->enabled());
+    EXPECT_FALSE(heapObject.getComponent<engine::MeshRenderer>()->enabled());
+    EXPECT_LT(movement->speedFactorr, 1.0f) << "slowing down";
+    EXPECT_EQ(folder->childCount(), 1) << "a heap takes no piece";
+}
+
+TEST_F(StickTest, ALogHopsTheStickInPlaceAndASecondLogDuringTheHopIsUsedUp) {
+    auto log = [&](float z, float height) -> LogFlyObstacle& {
+        engine::SceneObject& o = world.createObject("log");
+        o.transform().setPosition({1, 0.7f, z});
+        auto& box = o.addComponent<engine::BoxCollider>();
+        box.isTrigger = true;
+        box.size = {6, height, 0.3f};
+        return o.addComponent<LogFlyObstacle>();
+    };
+    LogFlyObstacle& first = log(2.0f, 0.4f);
+    LogFlyObstacle& second = log(2.9f, 4.0f); // tall enough to meet the stick in the air
+    frames(1);
+    run();
+    float apex = 0;
+    bool sawSecond = false;
+    for (int i = 0; i < 60; ++i) {
+        world.frame(kFrame);
+        apex = std::max(apex, folder->localPosition().y - 0.7f);
+        if (second.isObjectInside && !sawSecond) {
+            sawSecond = true;
+            EXPECT_TRUE(player->isJumpingOnLog) << "the second log came during the hop";
+        }
+    }
+    EXPECT_TRUE(first.isObjectInside);
+    EXPECT_TRUE(second.isObjectInside) << "each log counts as used";
+    EXPECT_NEAR(apex, 1.0f, 0.05f) << "one hop of the preset's height";
+    EXPECT_FALSE(player->isJumpingOnLog);
+    EXPECT_NEAR(folder->localPosition().y, 0.7f, 1e-4f) << "lands where it started";
+    EXPECT_TRUE(settings->player.logFlyJump.toIsZero);
+}
+
+// ---- level checks -------------------------------------------------------------------------------
+
+TEST_F(StickTest, ALevelIsCheckedForWhatTheRunNeeds) {
+    auto errorsOf = [&] { return CheckLevelForRun("Level_1", world); };
+    auto has = [](const std::vector<std::string>& errors, const std::string& fragment) {
+        for (const auto& e : errors)
+            if (e.find(fragment) != std::string::npos) return true;
+        return false;
+    };
+    auto errors = errorsOf();
+    EXPECT_TRUE(has(errors, "0 Finish components")) << errors.size();
+    EXPECT_TRUE(has(errors, "no active Tutorial"));
+    EXPECT_TRUE(CheckLevelForRun("MainMenu", world).empty()) << "only levels are checked";
+
+    world.createObject("finish").addComponent<Finish>();
+    auto& tutorial = world.createObject("tutorial").addComponent<Tutorial>();
+    EXPECT_TRUE(errorsOf().empty()) << errorsOf().front();
+
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt, mendIt;
+        const char* expected;
+    };
+    engine::SceneObject* parent = &world.createObject("track");
+    playerObject->transform().setParent(&parent->transform(), true);
+    const Case cases[] = {
+        {"inactive tutorial", [&] { tutorial.gameObject().setActive(false); }, [&] { tutorial.gameObject().setActive(true); },
+         "no active Tutorial"},
+        {"rotated parent", [&] { parent->transform().setEulerAngles({0, 20, 0}); }, [&] { parent->transform().setEulerAngles({0, 0, 0}); },
+         "is rotated or scaled"},
+        {"scaled parent", [&] { parent->transform().setLocalScale({2, 2, 2}); }, [&] { parent->transform().setLocalScale({1, 1, 1}); },
+         "is rotated or scaled"},
+        {"unmarked starting piece", [&] { world.destroy(*startPiece->getComponent<PlayerCollider>()); },
+         [&] { startPiece->addComponent<PlayerCollider>(); }, "has no PlayerCollider"},
+        {"camera looking away", [&] { camera->transform().setEulerAngles({0, 180, 0}); }, [&] { camera->transform().setEulerAngles({35, 0, 0}); },
+         "does not see the road"},
+        {"no ground layer", [&] { settings->player.groundLayer = engine::LayerMask{1u << 3}; },
+         [&] { settings->player.groundLayer = engine::LayerMask{1u << kGround}; }, "no solid collider on the ground layer"},
+    };
+    for (const Case& c : cases) {
+        c.breakIt();
+        EXPECT_TRUE(has(errorsOf(), c.expected)) << c.what;
+        c.mendIt();
+        EXPECT_TRUE(errorsOf().empty()) << c.what << ": " << (errorsOf().empty() ? "" : errorsOf().front());
+    }
+}
