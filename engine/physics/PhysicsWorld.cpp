@@ -137,7 +137,9 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
     RayCollector(const internal::WorldImpl& world, std::uint32_t mask, bool hitTriggers, bool all,
                  float length)
         : world_(world), mask_(mask), hitTriggers_(hitTriggers), all_(all), length_(length) {
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        // The sub-simplex cast finds every hit on large boxes, where the GJK cast misses some; sphere hits
+        // are then made exact in addSingleResult.
+        m_flags |= btTriangleRaycastCallback::kF_UseSubSimplexConvexCastRaytest;
     }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override;
@@ -272,6 +274,24 @@ btScalar RayCollector::addSingleResult(btCollisionWorld::LocalRayResult& result,
     hit.normal = glm::normalize(toGlm(normal));
     hit.distance = result.m_hitFraction * length_;
     hit.collider = world_.colliderIdOf(slot);
+    if (const auto* sphere = std::get_if<SphereShape>(&collider.shape)) {
+        // The exact ray-sphere intersection: the cast's point and normal are only close.
+        const glm::vec3 centre = toGlm(world_.colliderTransform(collider).getOrigin());
+        const glm::vec3 s = glm::abs(collider.scale);
+        const float radius = sphere->radius * std::max(s.x, std::max(s.y, s.z));
+        const glm::vec3 o = toGlm(from), d = glm::normalize(toGlm(to - from));
+        const glm::vec3 oc = o - centre;
+        const float b = glm::dot(oc, d), c = glm::dot(oc, oc) - radius * radius, disc = b * b - c;
+        if (disc >= 0.0f) {
+            float t = -b - std::sqrt(disc);
+            if (t < 0.0f) t = -b + std::sqrt(disc);
+            if (t >= 0.0f && t <= length_) {
+                hit.distance = t;
+                hit.point = o + d * t;
+                hit.normal = glm::normalize(hit.point - centre);
+            }
+        }
+    }
     m_collisionObject = result.m_collisionObject;
 
     if (all_) {

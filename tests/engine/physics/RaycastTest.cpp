@@ -125,6 +125,23 @@ TEST(Raycast, HitsTheClosestColliderOnTheMaskedLayers) {
     }
 }
 
+TEST(Raycast, ALongGroundSlabIsHitEverywhere) {
+    // A road slab 400 m long: every ray that meets its top must hit it, straight down or slanted like a
+    // camera's steering ray.
+    PhysicsWorld world;
+    ColliderDesc slab;
+    slab.shape = BoxShape{{10.0f, 0.5f, 200.0f}};
+    slab.pose.position = {0.0f, -0.5f, 150.0f};
+    world.createCollider(slab);
+    for (float z = -45.0f; z < 345.0f; z += 0.7f) {
+        auto down = world.raycast({0.3f, 5.0f, z}, {0.0f, -1.0f, 0.0f}, 100.0f);
+        ASSERT_TRUE(down.has_value()) << "straight down at z " << z;
+        EXPECT_NEAR(down->point.y, 0.0f, 5e-3f);
+        auto slanted = world.raycast({0.0f, 7.8f, z - 8.0f}, glm::normalize(glm::vec3(0.0f, -0.73f, 0.68f)), 100.0f);
+        ASSERT_TRUE(slanted.has_value()) << "slanted towards z " << z;
+    }
+}
+
 TEST(Raycast, AllHitsComeSortedByDistanceOncePerCollider) {
     Scene scene;
     const auto hits = scene.world.raycastAll({}, {1.0f, 0.0f, 0.0f}, 100.0f, kAllLayers, true);
