@@ -274,7 +274,46 @@ btScalar RayCollector::addSingleResult(btCollisionWorld::LocalRayResult& result,
     hit.normal = glm::normalize(toGlm(normal));
     hit.distance = result.m_hitFraction * length_;
     hit.collider = world_.colliderIdOf(slot);
-    if (const auto* sphere = std::get_if<SphereShape>(&collider.shape)) {
+    if (const auto* box = std::get_if<BoxShape>(&collider.shape)) {
+        // The exact ray-box intersection (slab test in the box's own frame): the sub-simplex cast is
+        // centimetres off on long boxes.
+        const btTransform t = world_.colliderTransform(collider);
+        const glm::quat q = toGlm(t.getRotation());
+        const glm::vec3 centre = toGlm(t.getOrigin());
+        const glm::vec3 half = box->halfExtents * glm::abs(collider.scale);
+        const glm::vec3 o = glm::inverse(q) * (toGlm(from) - centre);
+        const glm::vec3 d = glm::inverse(q) * glm::normalize(toGlm(to - from));
+        float tNear = 0.0f, tFar = length_;
+        int axis = -1;
+        float sign = 0.0f;
+        bool inside = true;
+        for (int i = 0; i < 3 && inside; ++i) {
+            if (std::abs(d[i]) < 1e-12f) {
+                inside = std::abs(o[i]) <= half[i];
+                continue;
+            }
+            float t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+            float enterSign = -1.0f;
+            if (t0 > t1) {
+                std::swap(t0, t1);
+                enterSign = 1.0f;
+            }
+            if (t0 > tNear) {
+                tNear = t0;
+                axis = i;
+                sign = enterSign;
+            }
+            tFar = std::min(tFar, t1);
+            inside = tNear <= tFar;
+        }
+        if (inside && axis >= 0) {
+            glm::vec3 n(0.0f);
+            n[axis] = sign;
+            hit.distance = tNear;
+            hit.point = toGlm(from) + glm::normalize(toGlm(to - from)) * tNear;
+            hit.normal = glm::normalize(q * n);
+        }
+    } else if (const auto* sphere = std::get_if<SphereShape>(&collider.shape)) {
         // The exact ray-sphere intersection: the cast's point and normal are only close.
         const glm::vec3 centre = toGlm(world_.colliderTransform(collider).getOrigin());
         const glm::vec3 s = glm::abs(collider.scale);
