@@ -2,6 +2,7 @@
 
 #include "app/Modules.h"
 #include "app/Runtime.h"
+#include "app/ScriptedInput.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
@@ -22,18 +23,15 @@ constexpr float kFrame = 1.0f / 60.0f;
 /// Feeds the input script at the start of every frame.
 class ScriptInput : public engine::System {
 public:
-    explicit ScriptInput(engine::InputScript script) : script_(std::move(script)) {}
+    explicit ScriptInput(std::optional<engine::InputScript> script) : script_(std::move(script)) {}
     void frameStart() override {
-        auto& input = engine::InputState::current();
-        input.beginFrame();
-        const auto& clock = engine::World::current().clock();
-        // This frame covers [unscaled time - frame time, unscaled time).
-        script_.apply(clock.unscaledTime - clock.unscaledDeltaTime, clock.unscaledTime, input);
+        engine::InputState::current().beginFrame();
+        if (script_) feedCurrentFrame(*script_);
     }
     int order() const override { return -100; }
 
 private:
-    engine::InputScript script_;
+    std::optional<engine::InputScript> script_;
 };
 
 nlohmann::json logEntry(const engine::LogEntry& e) {
@@ -46,15 +44,8 @@ nlohmann::json logEntry(const engine::LogEntry& e) {
 } // namespace
 
 int runHeadless(const Options& options) {
-    engine::InputScript script;
-    if (options.input) {
-        try {
-            script = engine::InputScript::load(*options.input);
-        } catch (const engine::InputScriptError& e) {
-            std::cerr << "stickrun: " << e.what() << "\n";
-            return 2;
-        }
-    }
+    std::optional<engine::InputScript> script;
+    if (!loadInputScript(options, script)) return 2;
     nlohmann::json report = {{"states", nlohmann::json::array()}, {"log", nlohmann::json::array()},
                              {"scene_loads", nlohmann::json::array()}};
     engine::LogCapture capture;

@@ -1,6 +1,7 @@
 #include "app/Windowed.h"
 
 #include "app/Runtime.h"
+#include "app/ScriptedInput.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/graphics/RenderSystem.h"
@@ -27,10 +28,7 @@ public:
         input.beginFrame();
         if (!window_.pollEvents(input)) quit = true;
         engine::Screen::setSize(window_.drawableSize());
-        if (script_) {
-            const auto& clock = engine::World::current().clock();
-            script_->apply(clock.unscaledTime - clock.unscaledDeltaTime, clock.unscaledTime, input);
-        }
+        if (script_) feedCurrentFrame(*script_);
     }
     int order() const override { return -100; }
     bool quit = false;
@@ -44,14 +42,7 @@ private:
 
 int runWindowed(const Options& options) {
     std::optional<engine::InputScript> script;
-    if (options.input) {
-        try {
-            script = engine::InputScript::load(*options.input);
-        } catch (const engine::InputScriptError& e) {
-            std::cerr << "stickrun: " << e.what() << "\n";
-            return 2;
-        }
-    }
+    if (!loadInputScript(options, script)) return 2;
     std::unique_ptr<engine::Window> window;
     try {
         engine::WindowSettings settings;

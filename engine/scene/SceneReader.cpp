@@ -186,40 +186,20 @@ void SceneReader::readObjectBody(SceneObject& o, const Json& spec, bool isOverri
 
 void SceneReader::readPose(SceneObject& o, const Json& spec) {
     Transform& t = o.transform();
-    try {
-        if (spec.contains("position")) {
-            Place p(*this, "position");
-            glm::vec3 v;
-            try {
-                readValue(spec["position"], v, *this);
-                t.setLocalPosition(v);
-            } catch (const FieldError& e) {
-                error(e.what());
-            }
+    // Each entry is read on its own, so one bad entry does not hide the others' errors.
+    auto entry = [&](const char* key, auto value, auto apply) {
+        if (!spec.contains(key)) return;
+        Place p(*this, key);
+        try {
+            readValue(spec[key], value, *this);
+            apply(value);
+        } catch (const FieldError& e) {
+            error(e.what());
         }
-        if (spec.contains("rotation")) {
-            Place p(*this, "rotation");
-            glm::quat q;
-            try {
-                readValue(spec["rotation"], q, *this);
-                t.setLocalRotation(q);
-            } catch (const FieldError& e) {
-                error(e.what());
-            }
-        }
-        if (spec.contains("scale")) {
-            Place p(*this, "scale");
-            glm::vec3 v;
-            try {
-                readValue(spec["scale"], v, *this);
-                t.setLocalScale(v);
-            } catch (const FieldError& e) {
-                error(e.what());
-            }
-        }
-    } catch (const std::exception& e) {
-        error(e.what());
-    }
+    };
+    entry("position", glm::vec3(0.0f), [&](const glm::vec3& v) { t.setLocalPosition(v); });
+    entry("rotation", glm::quat(1, 0, 0, 0), [&](const glm::quat& q) { t.setLocalRotation(q); });
+    entry("scale", glm::vec3(1.0f), [&](const glm::vec3& v) { t.setLocalScale(v); });
 }
 
 void SceneReader::readComponents(SceneObject& o, const Json& list, bool overrideExisting) {
