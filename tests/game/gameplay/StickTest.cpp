@@ -138,6 +138,7 @@ TEST_F(StickTest, APiecePickedWhileTheFarEndIsSunkJoinsAtHeightZero) {
     growStick(3);
     folder->child(2).setLocalPosition({0, -0.2f, 1.0f});
     engine::SceneObject& loose = makePiece(true, {0.8f, 0.7f, 2.0f}); // in the way of the middle piece
+    settings->pickups.sticksPointsEnabled = true; // labels on, but this piece has none: still picked
     movement->_forwardSpeed = 6;
     run();
     frames(40);
