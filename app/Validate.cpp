@@ -45,9 +45,11 @@ int runValidate(const Options& options) {
                 if (entry.path().extension() != ".json") continue;
                 std::string name = std::filesystem::relative(entry.path(), engine::Assets::root()).replace_extension().generic_string();
                 try {
-                    auto t = engine::Template::load(name);
-                    engine::World probe;
-                    t->instantiate();
+                    // Into the running world, so its systems see the objects come and go.
+                    if (engine::SceneObject* root = engine::Template::load(name)->instantiate()) {
+                        runtime.world().destroy(*root);
+                        runtime.world().flushRemovals();
+                    }
                 } catch (const engine::AssetError& e) {
                     engine::Log::error(e.what());
                 }

@@ -276,7 +276,6 @@ void World::runStarts() {
         guard(*c, "start", [c] { c->start(); });
     }
     std::erase_if(startQueue_, [](Component* c) { return !c || c->isDestroyed() || c->started_; });
-    for (Component* c : startQueue_) c->startQueued_ = true;
 }
 
 void World::runPhysics(float scaledDt) {

@@ -52,6 +52,8 @@ public:
     /// Remove after a delay of scaled game time.
     void destroy(SceneObject& object, float delay);
     void destroy(Component& component);
+    /// Run the removals requested so far now, outside the frame (tools and tests).
+    void flushRemovals() { finalizeDestroyed(); }
     /// Keep the object (a root) across scene loads.
     void dontDestroyOnLoad(SceneObject& object);
 
