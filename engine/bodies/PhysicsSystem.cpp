@@ -191,11 +191,16 @@ void PhysicsSystem::syncCollider(Collider& c) {
 }
 
 void PhysicsSystem::sync() {
-    for (std::size_t i = 0; i < bodies_.size(); ++i) syncBody(*bodies_[i]);
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    // A removed component leaves its list during its own sync; the next one moves into its place.
+    for (std::size_t i = 0; i < bodies_.size();) {
+        Rigidbody* b = bodies_[i];
+        syncBody(*b);
+        if (i < bodies_.size() && bodies_[i] == b) ++i;
+    }
+    for (std::size_t i = 0; i < colliders_.size();) {
         Collider* c = colliders_[i];
         syncCollider(*c);
-        if (i < colliders_.size() && colliders_[i] != c) --i; // it removed itself
+        if (i < colliders_.size() && colliders_[i] == c) ++i;
     }
 }
 
