@@ -215,6 +215,13 @@ TEST_F(HealthTest, KillSelfDealsTheMaximumAfterTheDelayInRealTimeEvenWhenPaused)
     Health& h = MakeHealth(10);
     h._deathEffect = Effect("death");
     engine::Ref<engine::SceneObject> object(h.gameObject());
+    engine::SceneObject* self = &h.gameObject();
+    engine::SceneObject* attackerAtDeath = nullptr;
+    engine::Ref<engine::SceneObject> attacker;
+    h.Died.subscribe([&] { // read while the health still lives
+        attackerAtDeath = h.LastAttacker().get();
+        attacker = h.LastAttacker();
+    });
     engine::Time::setTimeScale(0);
     HealthSugar::KillSelf(object, 0.5f, false);
     Frames(29);
@@ -223,7 +230,8 @@ TEST_F(HealthTest, KillSelfDealsTheMaximumAfterTheDelayInRealTimeEvenWhenPaused)
     Frames(2);
     EXPECT_FALSE(object);
     EXPECT_EQ(g_story, (std::vector<std::string>{"points 0", "death effect", "died"}));
-    EXPECT_EQ(h.LastAttacker().get(), nullptr) << "its own object was the killer and is gone";
+    EXPECT_EQ(attackerAtDeath, self) << "its own object was the killer";
+    EXPECT_FALSE(attacker) << "and is gone";
 }
 
 TEST_F(HealthTest, KillsWithoutAHealthRemoveAfterTheDelayOfGameTime) {
