@@ -59,6 +59,13 @@ TextureHandle RenderSystem::texture(const std::string& name) {
     return h;
 }
 
+bool RenderSystem::isVisible(const MeshRenderer& renderer, const Camera& camera) {
+    const MeshFilter* filter = renderer.getComponent<MeshFilter>();
+    if (!filter || !filter->mesh || !renderer.isActiveAndEnabled()) return false;
+    Aabb bounds = renderer_->meshBounds(mesh(filter->mesh.name)).transformed(renderer.transform().localToWorld());
+    return engine::isVisible(bounds, camera.projectionMatrix() * camera.viewMatrix());
+}
+
 void RenderSystem::afterLateTicks() {
     World& world = World::current();
     std::vector<Camera*> cameras = world.findAll<Camera>();

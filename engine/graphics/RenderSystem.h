@@ -33,6 +33,8 @@ public:
     /// Draw calls for the 2D layer, run after the cameras every frame (the UI toolkit adds one).
     void addOverlay(std::function<void(Renderer&)> draw) { overlays_.push_back(std::move(draw)); }
 
+    /// @return true when the renderer's mesh lies (at least partly) inside the camera's view volume now
+    bool isVisible(const MeshRenderer& renderer, const Camera& camera);
     /// @return the mesh of a name (cached); errors are logged once and give a cube
     MeshHandle mesh(const std::string& name);
     /// @return the texture of an asset name (cached), or an empty handle

@@ -75,3 +75,18 @@ TEST_F(GraphicsTest, RenderersReportWhenTheyBecomeVisibleOrNot) {
     world.frame(1 / 60.0f);
     EXPECT_EQ(probe.events, (std::vector<std::string>{"visible", "invisible"}));
 }
+
+TEST_F(GraphicsTest, EachCameraAnswersWhetherItSeesARenderer) {
+    auto& front = world.createObject("front").addComponent<Camera>();
+    auto& back = world.createObject("back").addComponent<Camera>();
+    back.transform().setEulerAngles({0, 180, 0});
+    SceneObject& box = world.createObject("box");
+    box.addComponent<MeshFilter>();
+    auto& mr = box.addComponent<MeshRenderer>();
+    box.transform().setPosition({0, 0, 5});
+    EXPECT_TRUE(render.isVisible(mr, front));
+    EXPECT_FALSE(render.isVisible(mr, back));
+    box.transform().setPosition({0, 0, -5});
+    EXPECT_FALSE(render.isVisible(mr, front));
+    EXPECT_TRUE(render.isVisible(mr, back));
+}
