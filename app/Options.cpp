@@ -15,10 +15,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     app.set_version_flag("--version", "stickrun 0.1");
     std::string scene, input, report, assets, dataDir, screenshot;
     unsigned seed = 0;
-    app.add_flag("--headless", o.headless, "Run without a window in 1/60 s frames and exit (needs --seconds)");
+    app.add_flag("--headless", o.headless, "Run without a window in 1/60 s frames for --seconds, then exit");
     app.add_flag("--validate", o.validate, "Check the build list, every scene and every template, print the errors and exit (non-zero on errors)");
     auto* sceneOpt = app.add_option("--scene", scene, "Scene of the build list to open (default: the first one)");
-    auto* secondsOpt = app.add_option("--seconds", o.seconds, "Headless: seconds of game time to run")->check(CLI::PositiveNumber);
+    auto* secondsOpt = app.add_option("--seconds", o.seconds, "Headless: seconds to run (default 10)")->check(CLI::PositiveNumber);
     auto* inputOpt = app.add_option("--input", input, "JSON input script of timed pointer and key events (headless and screenshot runs)")->check(CLI::ExistingFile);
     auto* reportOpt = app.add_option("--report", report, "Headless: write a JSON report of the run to this file");
     auto* assetsOpt = app.add_option("--assets", assets, "Assets folder (default: the one the build was made with)")->check(CLI::ExistingDirectory);
