@@ -1,6 +1,7 @@
 // Steady frames of the tween system allocate nothing. Counts every global operator new of the process.
 
 #include "engine/tween/TweenSystem.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -8,36 +9,7 @@
 #include <new>
 #include <vector>
 
-namespace {
-long gAllocations = 0;
-}
-
-namespace {
-void* countedAlloc(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return countedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return countedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+using testing_support::gAllocations;
 
 namespace {
 
