@@ -72,6 +72,7 @@ int runHeadless(const Options& options) {
         const int total = static_cast<int>(std::llround(options.seconds * 60.0));
         for (frames = 0; frames < total; ++frames) runtime.frame(kFrame);
         report["stores"] = storesReport();
+        report["money"] = moneyReport();
     } catch (const std::exception& e) {
         std::cerr << "stickrun: " << e.what() << "\n";
         return 1;

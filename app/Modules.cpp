@@ -16,6 +16,7 @@
 #include "game/animation/RegisterAnimationClasses.h"
 #include "game/cameras/RegisterCameraClasses.h"
 #include "game/core/CoreValidators.h"
+#include "game/core/DataContainer.h"
 #include "game/core/GameState.h"
 #include "game/core/GameStateMachine.h"
 #include "game/core/RegisterCoreClasses.h"
@@ -62,6 +63,8 @@ void seedOncePerLaunch() { Zemra::Utilities::ZMath::Init(); }
 void observeStatePushes(std::function<void(const std::string&)> listener) {
     Zemra::GameStateMachine::AcceptedPushObserver = [listener](const Zemra::GameState& s) { listener(s.ToString()); };
 }
+
+double moneyReport() { return Zemra::DataContainer<float>(0.0f).Value(); }
 
 nlohmann::json storesReport() {
     return {{"preferences", engine::Stores::preferences().toJson()}, {"saves", engine::Stores::saves().toJson()}};

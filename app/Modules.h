@@ -22,5 +22,7 @@ void seedOncePerLaunch();
 void observeStatePushes(std::function<void(const std::string& state)> listener);
 /// @return the stores' contents by key: {"preferences": {...}, "saves": {...}}
 nlohmann::json storesReport();
+/// @return the player's money as stored
+double moneyReport();
 
 } // namespace stickrun
