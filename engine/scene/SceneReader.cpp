@@ -134,17 +134,23 @@ SceneObject* SceneReader::readObject(const Json& spec, Transform* parent) {
         Place p(*this, "components");
         readComponents(o, spec["components"], false);
     }
-    if (spec.contains("children")) {
-        Place p(*this, "children");
-        if (!spec["children"].is_array()) error("expected an array of objects, found " + jsonKind(spec["children"]));
-        else
-            for (std::size_t i = 0; i < spec["children"].size(); ++i) {
-                Place c(*this, "[" + std::to_string(i) + "]");
-                readObject(spec["children"][i], &o.transform());
-            }
-    }
+    readChildren(spec, o);
     --depth_;
     return &o;
+}
+
+void SceneReader::readChildren(const Json& spec, SceneObject& parent) {
+    if (!spec.contains("children")) return;
+    Place p(*this, "children");
+    const Json& children = spec["children"];
+    if (!children.is_array()) {
+        error("expected an array of objects, found " + jsonKind(children));
+        return;
+    }
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Place c(*this, "[" + std::to_string(i) + "]");
+        readObject(children[i], &parent.transform());
+    }
 }
 
 void SceneReader::readObjectBody(SceneObject& o, const Json& spec, bool isOverride) {
@@ -321,15 +327,7 @@ SceneObject* SceneReader::readInstance(const Json& spec, Transform* parent) {
                 }
             }
     }
-    if (spec.contains("children")) {
-        Place p(*this, "children");
-        if (!spec["children"].is_array()) error("expected an array of objects, found " + jsonKind(spec["children"]));
-        else
-            for (std::size_t i = 0; i < spec["children"].size(); ++i) {
-                Place c(*this, "[" + std::to_string(i) + "]");
-                readObject(spec["children"][i], &root->transform());
-            }
-    }
+    readChildren(spec, *root);
     return root;
 }
 

@@ -53,6 +53,8 @@ private:
     SceneObject* readObject(const Json& spec, Transform* parent);
     SceneObject* readInstance(const Json& spec, Transform* parent);
     void readObjectBody(SceneObject& object, const Json& spec, bool isInstanceOverride);
+    /// Read the "children" of an object or instance entry under parent.
+    void readChildren(const Json& spec, SceneObject& parent);
     void readComponents(SceneObject& object, const Json& list, bool overrideExisting);
     void readPose(SceneObject& object, const Json& spec);
 
