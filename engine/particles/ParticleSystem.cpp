@@ -3,8 +3,8 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/graphics/MeshFilter.h"
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/render/components/MeshFilter.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/random/Random.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // to nothing at the end of their life. Enough for melt sparks, dust and debris puffs.
 
 #include "engine/core/Component.h"
-#include "engine/graphics/MaterialAsset.h"
+#include "engine/render/components/MaterialAsset.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // The tweens the four animation components build.
 
 #include "engine/core/Errors.h"
-#include "engine/graphics/MeshRenderer.h"
-#include "engine/tweening/ObjectTweens.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/tween/components/ObjectTweens.h"
 #include "engine/ui/Graphic.h"
 #include "game/animation/FadeAnimation.h"
 #include "game/animation/GraphicFade.h"

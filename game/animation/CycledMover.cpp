@@ -1,6 +1,6 @@
 #include "game/animation/CycledMover.h"
 
-#include "engine/tweening/ObjectTweens.h"
+#include "engine/tween/components/ObjectTweens.h"
 
 namespace Zemra {
 

@@ -1,6 +1,6 @@
 #include "game/animation/GraphicFade.h"
 
-#include "engine/tweening/ObjectTweens.h"
+#include "engine/tween/components/ObjectTweens.h"
 #include "engine/ui/Graphic.h"
 
 namespace Zemra::Animations {

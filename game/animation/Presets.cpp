@@ -1,6 +1,6 @@
 #include "game/animation/Presets.h"
 
-#include "engine/tweening/ObjectTweens.h"
+#include "engine/tween/components/ObjectTweens.h"
 
 namespace Zemra::AnimationSettings {
 

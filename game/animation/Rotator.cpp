@@ -1,6 +1,6 @@
 #include "game/animation/Rotator.h"
 
-#include "engine/bodies/Rigidbody.h"
+#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"

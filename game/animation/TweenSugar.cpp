@@ -2,7 +2,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/log/Log.h"
-#include "engine/tweening/ObjectTweens.h"
+#include "engine/tween/components/ObjectTweens.h"
 #include "game/animation/TweenSettings.h"
 #include "game/animation/ZAnimation.h"
 

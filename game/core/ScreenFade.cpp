@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
-#include "engine/graphics/RenderSystem.h"
-#include "engine/graphics/Screen.h"
+#include "engine/render/components/RenderSystem.h"
+#include "engine/render/components/Screen.h"
 #include "engine/log/Log.h"
 #include "game/core/SceneTransition.h"
 

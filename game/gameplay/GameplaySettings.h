@@ -2,7 +2,7 @@
 // The tuning of the run shared by several objects: one settings asset with six records.
 
 #include "engine/core/Reflect.h"
-#include "engine/graphics/MaterialAsset.h"
+#include "engine/render/components/MaterialAsset.h"
 #include "engine/tween/Ease.h"
 #include "game/animation/Presets.h"
 #include "game/core/SingletonData.h"

@@ -1,10 +1,10 @@
 #include "game/gameplay/GameplayValidators.h"
 
-#include "engine/bodies/Collider.h"
+#include "engine/physics/components/Collider.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/Screen.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/Screen.h"
 #include "engine/scene/Scenes.h"
 #include "game/core/CoreSettings.h"
 #include "game/core/LevelScenes.h"

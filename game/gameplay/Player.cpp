@@ -1,10 +1,10 @@
 #include "game/gameplay/Player.h"
 
-#include "engine/bodies/Rigidbody.h"
+#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Template.h"

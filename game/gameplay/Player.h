@@ -4,7 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
-#include "engine/graphics/MaterialAsset.h"
+#include "engine/render/components/MaterialAsset.h"
 #include "game/core/DataContainer.h"
 #include "game/gameplay/Unit.h"
 

@@ -1,9 +1,9 @@
 #include "game/gameplay/RegisterGameplayClasses.h"
 
-#include "engine/bodies/Rigidbody.h"
+#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Transform.h"
-#include "engine/graphics/Camera.h"
+#include "engine/render/components/Camera.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/gameplay/GameplaySettings.h"
 #include "game/gameplay/Player.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Type tests on contacts and layer masks.
 
-#include "engine/bodies/Collider.h"
+#include "engine/physics/components/Collider.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 

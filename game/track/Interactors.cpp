@@ -1,4 +1,4 @@
-#include "engine/bodies/Collider.h"
+#include "engine/physics/components/Collider.h"
 #include "engine/core/World.h"
 #include "game/gameplay/Player.h"
 #include "game/track/Finish.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Turns contact callbacks into one reaction per lifetime of the component.
 
-#include "engine/bodies/Collider.h"
+#include "engine/physics/components/Collider.h"
 #include "engine/core/Component.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "game/utilities/ZRay.h"
 
-#include "engine/graphics/RenderSystem.h"
+#include "engine/render/components/RenderSystem.h"
 #include "game/utilities/EnumerableSugar.h"
 
 namespace Zemra::Utilities {

@@ -1,7 +1,7 @@
 #pragma once
 // Ray casts from a transform, with debug lines (green on a hit, red on a miss).
 
-#include "engine/bodies/Physics.h"
+#include "engine/physics/components/Physics.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 

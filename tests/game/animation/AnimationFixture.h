@@ -6,7 +6,7 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/tween/Tweens.h"
-#include "engine/tweening/TweenDriver.h"
+#include "engine/tween/components/TweenDriver.h"
 #include "game/animation/RegisterAnimationClasses.h"
 #include "game/track/RegisterHealthClasses.h"
 

@@ -2,8 +2,8 @@
 
 #include "AnimationFixture.h"
 
-#include "engine/bodies/PhysicsSystem.h"
-#include "engine/bodies/Rigidbody.h"
+#include "engine/physics/components/PhysicsSystem.h"
+#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/Time.h"
 #include "engine/ui/UiImage.h"
 #include "game/animation/CycledMover.h"

@@ -11,7 +11,7 @@
 #include "engine/store/SaveStore.h"
 #include "engine/store/Stores.h"
 #include "engine/tween/Tweens.h"
-#include "engine/tweening/TweenDriver.h"
+#include "engine/tween/components/TweenDriver.h"
 #include "game/core/CoreValidators.h"
 
 #include <filesystem>

@@ -4,7 +4,7 @@
 #include "FlowFixture.h"
 
 #include "engine/core/Time.h"
-#include "engine/graphics/RenderSystem.h"
+#include "engine/render/components/RenderSystem.h"
 #include "game/core/FindLazy.h"
 #include "game/core/GameStateMachine.h"
 #include "game/core/Level.h"

@@ -10,7 +10,7 @@
 #include "engine/scene/Scenes.h"
 #include "engine/scene/Template.h"
 #include "engine/tween/Tweens.h"
-#include "engine/tweening/TweenDriver.h"
+#include "engine/tween/components/TweenDriver.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
 #include "game/track/HealthBar.h"

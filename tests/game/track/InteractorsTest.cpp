@@ -1,8 +1,8 @@
 // One-shot interactors, the finish line, player triggers, type tests and layer indices.
 
-#include "engine/bodies/Collider.h"
-#include "engine/bodies/PhysicsSystem.h"
-#include "engine/bodies/Rigidbody.h"
+#include "engine/physics/components/Collider.h"
+#include "engine/physics/components/PhysicsSystem.h"
+#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"

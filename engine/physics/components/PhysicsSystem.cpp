@@ -1,8 +1,8 @@
-#include "engine/bodies/PhysicsSystem.h"
+#include "engine/physics/components/PhysicsSystem.h"
 
-#include "engine/bodies/Collider.h"
-#include "engine/bodies/Physics.h"
-#include "engine/bodies/Rigidbody.h"
+#include "engine/physics/components/Collider.h"
+#include "engine/physics/components/Physics.h"
+#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"

@@ -3,8 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/tweening/ObjectTweens.h"
-#include "engine/tweening/TweenDriver.h"
+#include "engine/tween/components/ObjectTweens.h"
+#include "engine/tween/components/TweenDriver.h"
 
 #include <gtest/gtest.h>
 

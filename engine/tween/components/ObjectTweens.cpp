@@ -1,7 +1,7 @@
-#include "engine/tweening/ObjectTweens.h"
+#include "engine/tween/components/ObjectTweens.h"
 
-#include "engine/graphics/MeshRenderer.h"
-#include "engine/tweening/TweenDriver.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/tween/components/TweenDriver.h"
 
 namespace engine {
 

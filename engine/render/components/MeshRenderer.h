@@ -2,7 +2,7 @@
 // Draws the object's MeshFilter mesh with a material; knows whether any camera sees it.
 
 #include "engine/core/Component.h"
-#include "engine/graphics/MaterialAsset.h"
+#include "engine/render/components/MaterialAsset.h"
 
 #include <memory>
 #include <optional>

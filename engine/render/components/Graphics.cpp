@@ -1,11 +1,11 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/MaterialAsset.h"
-#include "engine/graphics/MeshFilter.h"
-#include "engine/graphics/MeshRenderer.h"
-#include "engine/graphics/Screen.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/MaterialAsset.h"
+#include "engine/render/components/MeshFilter.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/components/Screen.h"
 #include "engine/render/Primitives.h"
 
 #include <filesystem>

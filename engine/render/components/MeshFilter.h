@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/graphics/MaterialAsset.h"
+#include "engine/render/components/MaterialAsset.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 // Colliders and bodies as components: who hears a contact, when, and how bodies follow transforms.
 
-#include "engine/bodies/Collider.h"
-#include "engine/bodies/Physics.h"
-#include "engine/bodies/PhysicsSystem.h"
-#include "engine/bodies/Rigidbody.h"
+#include "engine/physics/components/Collider.h"
+#include "engine/physics/components/Physics.h"
+#include "engine/physics/components/PhysicsSystem.h"
+#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"

@@ -1,10 +1,10 @@
 // Cameras and renderers as scene components: the main camera, screen rays, and visibility hooks.
 
 #include "engine/core/World.h"
-#include "engine/graphics/Camera.h"
-#include "engine/graphics/MeshFilter.h"
-#include "engine/graphics/MeshRenderer.h"
-#include "engine/graphics/RenderSystem.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/MeshFilter.h"
+#include "engine/render/components/MeshRenderer.h"
+#include "engine/render/components/RenderSystem.h"
 #include "engine/log/Log.h"
 
 #include <gtest/gtest.h>
