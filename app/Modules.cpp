@@ -22,7 +22,9 @@
 #include "game/core/RegisterCoreClasses.h"
 #include "game/gameplay/GameplayValidators.h"
 #include "game/gameplay/RegisterGameplayClasses.h"
-#include "game/track/RegisterHealthClasses.h"
+#include "game/track/RegisterTrackClasses.h"
+#include "game/track/TrackValidators.h"
+#include "game/health/RegisterHealthClasses.h"
 #include "game/utilities/RegisterUtilitiesClasses.h"
 #include "game/utilities/ZMath.h"
 
@@ -41,6 +43,8 @@ void registerModuleClasses() {
     Zemra::Gameplay::RegisterGameplayClasses();
     Zemra::Gameplay::RegisterGameplayValidators();
     Zemra::Cameras::RegisterCameraClasses();
+    Zemra::Gameplay::RegisterTrackClasses();
+    Zemra::Gameplay::RegisterTrackValidators();
 }
 
 void openModules(Runtime& runtime, const Options& options, bool withRendering) {

@@ -2,7 +2,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/animation/FadeoutLifetimer.h"
 #include "game/animation/GraphicFade.h"
-#include "game/track/HealthSugar.h"
+#include "game/health/HealthSugar.h"
 #include "game/utilities/ZMath.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,7 @@
 #include "game/animation/ZAnimation.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/track/HealthSugar.h"
+#include "game/health/HealthSugar.h"
 #include "game/utilities/ZMath.h"
 
 namespace Zemra::Animations {

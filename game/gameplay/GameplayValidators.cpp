@@ -11,8 +11,8 @@
 #include "game/gameplay/GameplaySettings.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerMovement.h"
-#include "game/track/Finish.h"
-#include "game/track/PlayerCollider.h"
+#include "game/gameplay/Tutorial.h"
+#include "game/gameplay/PlayerCollider.h"
 
 #include <cmath>
 
@@ -47,8 +47,6 @@ std::vector<std::string> CheckLevelForRun(const std::string& sceneName, engine::
             fail("the player's parent \"" + parent->gameObject().name() + "\" is rotated or scaled; steering needs an unrotated, unscaled parent");
         if (!player->getComponent<PlayerMovement>()) fail("the Player's object has no PlayerMovement");
     }
-    auto finishes = world.findAll<Finish>(true);
-    if (finishes.size() != 1) fail("the level holds " + std::to_string(finishes.size()) + " Finish components; exactly one is expected");
     bool tutorial = false;
     for (Tutorial* t : world.findAll<Tutorial>(true)) tutorial |= t->enabled() && t->gameObject().activeInHierarchy();
     if (!tutorial) fail("no active Tutorial: nothing would start the run");

@@ -15,10 +15,9 @@
 #include "game/core/WinState.h"
 #include "game/gameplay/GameplaySettings.h"
 #include "game/gameplay/PlayerMovement.h"
-#include "game/track/Finish.h"
-#include "game/track/HealthSugar.h"
-#include "game/track/PickableStickPiece.h"
-#include "game/track/PlayerCollider.h"
+#include "game/health/HealthSugar.h"
+#include "game/gameplay/PickableStickPiece.h"
+#include "game/gameplay/PlayerCollider.h"
 #include "game/utilities/ZMath.h"
 
 namespace Zemra::Gameplay {
@@ -40,7 +39,6 @@ float Player::LastPieceZ() const {
 void Player::start() {
     _gsm = FindLazy<GameStateMachine>(this);
     engine::World& w = engine::World::current();
-    _finish = w.findFirst<Finish>();
     _movement = w.findFirst<PlayerMovement>();
     if (auto* first = getComponentInChildren<PlayerCollider>()) _pieces.emplace_back(&first->transform());
     engine::Transform* folder = PiecesFolder();
@@ -55,8 +53,7 @@ void Player::update() {
     GameStateMachine* gsm = _gsm.get();
     if (folder->childCount() == 0) {
         if (gsm) {
-            Finish* finish = _finish.get();
-            if (finish && finish->IsPlayerCrossed()) gsm->PushSafely<WinState>();
+            if (_isFinishCrossed) gsm->PushSafely<WinState>();
             else gsm->PushSafely<LoseState>();
         }
         return;
@@ -71,8 +68,6 @@ void Player::update() {
         }
     }
 }
-
-void Player::AddPiece(PickableStickPiece& newPiece) { AddPiece(newPiece.transform()); }
 
 void Player::AddPiece(engine::Transform& newPiece) {
     engine::Transform* folder = PiecesFolder();
@@ -105,8 +100,7 @@ engine::Transform* Player::DropLastPiece(bool isFracturePossible) {
 }
 
 void Player::DestroyWithFracture(engine::Transform& lastPiece) {
-    Finish* finish = _finish.get();
-    const engine::TemplateRef* chosen = (finish && finish->IsPlayerCrossed()) ? nullptr : &_fracture;
+    const engine::TemplateRef* chosen = _isFinishCrossed ? nullptr : &_fracture;
     if (!chosen || !*chosen) return; // after the finish the piece falls away as a loose body
     engine::SceneObject* debris = engine::instantiate(*chosen, lastPiece.position(), lastPiece.rotation());
     if (debris)

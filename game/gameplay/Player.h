@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Transform.h"
 #include "engine/render/components/MaterialAsset.h"
 #include "game/core/DataContainer.h"
 #include "game/gameplay/Unit.h"
@@ -17,9 +18,7 @@ class Transform;
 } // namespace engine
 
 namespace Zemra {
-class Finish;
 class GameStateMachine;
-class PickableStickPiece;
 } // namespace Zemra
 
 namespace Zemra::Gameplay {
@@ -51,7 +50,6 @@ public:
 
     /// Join a piece to the far end of the stick.
     void AddPiece(engine::Transform& newPiece);
-    void AddPiece(PickableStickPiece& newPiece);
     /// Detach the far end piece and return it (physics takes it over). The stick must hold a piece.
     engine::Transform* DropLastPiece(bool isFracturePossible);
     /// Replace a detached piece by debris (before the finish line; after it the piece just falls away).
@@ -61,6 +59,10 @@ public:
     /// Sink the far end piece; called once per physics step per piece inside a melting zone.
     void Melt(float speed);
     void OnRail();
+    /// Told by the finish line when the stick crosses it: from then on an empty stick wins.
+    void OnFinishCrossed() { _isFinishCrossed = true; }
+    /// @return true once the finish line has been crossed
+    bool IsFinishCrossed() const { return _isFinishCrossed; }
 
     void start() override;
     void update() override;
@@ -71,9 +73,9 @@ private:
     engine::MaterialRef _stickMaterial;
     std::vector<engine::Ref<engine::Transform>> _pieces;
     engine::Ref<PlayerMovement> _movement;
-    engine::Ref<Finish> _finish;
     engine::RoutineHandle _meltCycle;
     bool _isMelting = false;
+    bool _isFinishCrossed = false;
     engine::Ref<GameStateMachine> _gsm;
 };
 

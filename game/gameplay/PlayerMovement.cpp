@@ -97,16 +97,4 @@ void PlayerMovement::OnGameFinish() {
 
 }
 
-void Tutorial::update() {
-    auto& input = engine::InputState::current();
-    if (input.anyKeyHeld() || input.anyMouseHeld() || ZInput::IsMousePressing()) Confirm();
-}
-
-void Tutorial::Confirm() {
-    GameStateMachine* machine = StateMachine();
-    if (!machine) return; // logged by the binding
-    machine->Push<RunningState>();
-    engine::World::current().destroy(gameObject());
-}
-
 } // namespace Zemra::Gameplay

@@ -64,11 +64,4 @@ private:
     bool _previousXKnown = false; ///< a ray hit the road in the current press
 };
 
-/// The tap-to-start overlay: the first held key or pointer starts the run.
-class Tutorial : public GameStateMachineUser {
-public:
-    void update() override;
-    void Confirm();
-};
-
 } // namespace Zemra::Gameplay

@@ -8,13 +8,11 @@
 #include "game/gameplay/GameplaySettings.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerMovement.h"
-#include "game/track/Heap.h"
-#include "game/track/Melter.h"
-#include "game/track/PickableStickPiece.h"
-#include "game/track/Finish.h"
-#include "game/track/PlayerCollider.h"
-#include "game/track/PlayerEnterTriggers.h"
-#include "game/track/PlayerOnceTouchDetector.h"
+#include "game/gameplay/Enemy.h"
+#include "game/gameplay/OnceMultiObjectInteractor.h"
+#include "game/gameplay/PickableStickPiece.h"
+#include "game/gameplay/PlayerCollider.h"
+#include "game/gameplay/Tutorial.h"
 
 namespace Zemra::Gameplay {
 
@@ -56,19 +54,10 @@ void RegisterGameplayClasses() {
         .field("_isFirst", &PickableStickPiece::_isFirst)
         .field("_pickEffect", &PickableStickPiece::_pickEffect)
         .operation("ShowPickupLabel", &PickableStickPiece::ShowPickupLabel);
-    ClassBuilder<Melter>("Melter").field("_meltSpeed", &Melter::_meltSpeed);
-    ClassBuilder<Heap>("Heap").base("OncePlayerInteractor").field("_debris", &Heap::_debris);
-    ClassBuilder<LogFlyObstacle>("LogFlyObstacle").base("OncePlayerInteractor");
     ClassBuilder<PlayerCollider>("PlayerCollider");
     ClassBuilder<OnceObjectInteractorBase>("OnceObjectInteractorBase", true).field("isObjectInside", &OnceObjectInteractorBase::isObjectInside);
     ClassBuilder<OncePlayerInteractor>("OncePlayerInteractor", true).base("OnceObjectInteractorBase");
     ClassBuilder<OnceMultiObjectInteractor>("OnceMultiObjectInteractor", true).base("OnceObjectInteractorBase");
-    ClassBuilder<PlayerOnceTouchDetector>("PlayerOnceTouchDetector").base("OncePlayerInteractor");
-    ClassBuilder<Finish>("Finish").base("OncePlayerInteractor");
-    ClassBuilder<DoActionOnPlayerEnter>("DoActionOnPlayerEnter").field("_action", &DoActionOnPlayerEnter::_action);
-    ClassBuilder<SetActivityOnPlayerEnter>("SetActivityOnPlayerEnter")
-        .field("_activityStateOnPlayerEnter", &SetActivityOnPlayerEnter::_activityStateOnPlayerEnter)
-        .field("_target", &SetActivityOnPlayerEnter::_target);
 }
 
 } // namespace Zemra::Gameplay

@@ -7,7 +7,4 @@ namespace Zemra::Gameplay {
 /// Base of the characters.
 class Unit : public engine::Component {};
 
-/// A character that works against the player.
-class Enemy : public Unit {};
-
 } // namespace Zemra::Gameplay

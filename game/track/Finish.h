@@ -1,14 +1,15 @@
 #pragma once
 
-#include "game/track/OncePlayerInteractor.h"
+#include "game/gameplay/OncePlayerInteractor.h"
 
 namespace Zemra {
 
-/// The finish line: crossed from the first touch of the stick on.
+/// The finish line: at the first touch of the stick it tells the player that the line was crossed.
 class Finish : public OncePlayerInteractor {
 public:
+    /// @return true once the stick has touched the line
     bool IsPlayerCrossed() const { return isObjectInside; }
-    void OnPlayer(Gameplay::Player* player) override {}
+    void OnPlayer(Gameplay::Player* player) override;
 };
 
 } // namespace Zemra

@@ -8,7 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tween/components/TweenDriver.h"
 #include "game/animation/RegisterAnimationClasses.h"
-#include "game/track/RegisterHealthClasses.h"
+#include "game/health/RegisterHealthClasses.h"
 
 #include <gtest/gtest.h>
 

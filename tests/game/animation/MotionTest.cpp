@@ -9,7 +9,7 @@
 #include "game/animation/CycledMover.h"
 #include "game/animation/FadeoutLifetimer.h"
 #include "game/animation/Rotator.h"
-#include "game/track/Health.h"
+#include "game/health/Health.h"
 
 using namespace Zemra;
 using Common::Axis;

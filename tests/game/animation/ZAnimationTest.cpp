@@ -14,7 +14,7 @@
 #include "game/animation/RotateAnimation.h"
 #include "game/animation/ScaleAnimation.h"
 #include "game/animation/TweenSugar.h"
-#include "game/track/Health.h"
+#include "game/health/Health.h"
 
 #include <glm/gtc/constants.hpp>
 

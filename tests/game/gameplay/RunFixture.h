@@ -20,8 +20,8 @@
 #include "game/core/RunningState.h"
 #include "game/animation/RegisterAnimationClasses.h"
 #include "game/gameplay/GameplaySettings.h"
-#include "game/gameplay/RegisterGameplayClasses.h"
-#include "game/track/RegisterHealthClasses.h"
+#include "game/track/RegisterTrackClasses.h"
+#include "game/health/RegisterHealthClasses.h"
 #include "engine/physics/components/Physics.h"
 #include "engine/render/components/MaterialAsset.h"
 #include "engine/particles/ParticleSystem.h"
@@ -29,9 +29,11 @@
 #include "game/gameplay/PlayerMovement.h"
 #include "game/track/Finish.h"
 #include "game/track/Heap.h"
+#include "game/track/LogFlyObstacle.h"
+#include "game/gameplay/Tutorial.h"
 #include "game/track/Melter.h"
-#include "game/track/PickableStickPiece.h"
-#include "game/track/PlayerCollider.h"
+#include "game/gameplay/PickableStickPiece.h"
+#include "game/gameplay/PlayerCollider.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +60,7 @@ struct RunFixture : ::testing::Test {
         engine::registerParticleClasses();
         Animations::RegisterAnimationClasses();
         RegisterHealthClasses();
-        RegisterGameplayClasses();
+        RegisterTrackClasses();
         engine::Stores::openInMemory();
         engine::Tweens::clear();
         engine::InputState::setCurrent(&input);

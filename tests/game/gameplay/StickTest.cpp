@@ -4,6 +4,7 @@
 
 #include "engine/scene/Template.h"
 #include "game/gameplay/GameplayValidators.h"
+#include "game/track/TrackValidators.h"
 
 #include <functional>
 
@@ -153,8 +154,7 @@ namespace {
 std::string useTheStickUp(StickTest& t, bool crossed) {
     auto& finish = t.world.createObject("finish").addComponent<Finish>();
     t.frames(1);
-    t.player->start(); // finds this level's finish line
-    finish.isObjectInside = crossed;
+    if (crossed) finish.CheckInteraction(*t.startPiece); // the stick touches the line
     t.run();
     for (int i = 0; i < 200 && t.folder->childCount() > 0; ++i) {
         t.player->Melt(5.0f);
@@ -259,7 +259,11 @@ TEST_F(StickTest, ALogHopsTheStickInPlaceAndASecondLogDuringTheHopIsUsedUp) {
 // ---- level checks -------------------------------------------------------------------------------
 
 TEST_F(StickTest, ALevelIsCheckedForWhatTheRunNeeds) {
-    auto errorsOf = [&] { return CheckLevelForRun("Level_1", world); };
+    auto errorsOf = [&] {
+        auto errors = CheckLevelForRun("Level_1", world);
+        for (auto& e : CheckLevelTrack("Level_1", world)) errors.push_back(e);
+        return errors;
+    };
     auto has = [](const std::vector<std::string>& errors, const std::string& fragment) {
         for (const auto& e : errors)
             if (e.find(fragment) != std::string::npos) return true;

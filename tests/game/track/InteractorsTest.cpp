@@ -7,11 +7,13 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "game/gameplay/Player.h"
-#include "game/gameplay/RegisterGameplayClasses.h"
+#include "game/track/RegisterTrackClasses.h"
 #include "game/track/Finish.h"
-#include "game/track/GameplaySugar.h"
-#include "game/track/PlayerCollider.h"
-#include "game/track/PlayerEnterTriggers.h"
+#include "game/utilities/GameplaySugar.h"
+#include "game/gameplay/PlayerCollider.h"
+#include "game/track/DoActionOnPlayerEnter.h"
+#include "game/track/SetActivityOnPlayerEnter.h"
+#include "game/gameplay/OnceMultiObjectInteractor.h"
 #include "game/track/PlayerOnceTouchDetector.h"
 #include "game/utilities/ZRay.h"
 
@@ -36,7 +38,7 @@ public:
 struct InteractorsTest : ::testing::Test {
     void SetUp() override {
         engine::Log::setTerminalEcho(false);
-        Gameplay::RegisterGameplayClasses();
+        Gameplay::RegisterTrackClasses();
         world.addSystem(&physics);
         playerObject = &world.createObject("player");
         player = &playerObject->addComponent<Player>();

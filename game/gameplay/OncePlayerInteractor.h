@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/track/OnceObjectInteractorBase.h"
+#include "game/gameplay/OnceObjectInteractorBase.h"
 
 namespace Zemra::Gameplay {
 class Player;
@@ -13,14 +13,6 @@ class OncePlayerInteractor : public OnceObjectInteractorBase {
 public:
     /// The reaction, given the scene's one Player (null when the scene has none).
     virtual void OnPlayer(Gameplay::Player* player) = 0;
-    void CheckInteraction(engine::SceneObject& other) override;
-};
-
-/// Reacts once to the first object it accepts.
-class OnceMultiObjectInteractor : public OnceObjectInteractorBase {
-public:
-    virtual bool CanInteract(engine::SceneObject& other) = 0;
-    virtual void OnInteract(engine::SceneObject& other) = 0;
     void CheckInteraction(engine::SceneObject& other) override;
 };
 

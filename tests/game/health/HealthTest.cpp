@@ -1,6 +1,6 @@
 // Health points, hits, healing, death, and kills through a health or without one.
 
-#include "game/track/Health.h"
+#include "game/health/Health.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Time.h"
@@ -13,9 +13,9 @@
 #include "engine/tween/components/TweenDriver.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
-#include "game/track/HealthBar.h"
-#include "game/track/HealthSugar.h"
-#include "game/track/RegisterHealthClasses.h"
+#include "game/health/HealthBar.h"
+#include "game/health/HealthSugar.h"
+#include "game/health/RegisterHealthClasses.h"
 
 #include <gtest/gtest.h>
 

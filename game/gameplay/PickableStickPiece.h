@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "game/track/OncePlayerInteractor.h"
+#include "game/gameplay/OncePlayerInteractor.h"
 
 namespace Zemra {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Reflect.h"
-#include "game/track/HealthData.h"
+#include "game/health/HealthData.h"
 
 namespace Zemra::Gameplay {
 

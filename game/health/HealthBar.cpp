@@ -1,8 +1,8 @@
-#include "game/track/HealthBar.h"
+#include "game/health/HealthBar.h"
 
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiImage.h"
-#include "game/track/Health.h"
+#include "game/health/Health.h"
 
 namespace Zemra::Gameplay {
 

@@ -1,12 +1,12 @@
-#include "game/track/RegisterHealthClasses.h"
+#include "game/health/RegisterHealthClasses.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/RegisterUiClasses.h"
 #include "engine/ui/Slider.h"
-#include "game/track/Health.h"
-#include "game/track/HealthBar.h"
-#include "game/track/HealthData.h"
+#include "game/health/Health.h"
+#include "game/health/HealthBar.h"
+#include "game/health/HealthData.h"
 
 namespace Zemra::Gameplay {
 

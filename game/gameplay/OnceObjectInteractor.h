@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/World.h"
-#include "game/track/OnceObjectInteractorBase.h"
+#include "game/gameplay/OnceObjectInteractorBase.h"
 
 namespace Zemra {
 

@@ -1,10 +1,10 @@
-#include "game/track/HealthSugar.h"
+#include "game/health/HealthSugar.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
-#include "game/track/Health.h"
+#include "game/health/Health.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "game/track/Health.h"
+#include "game/health/Health.h"
 
 #include "engine/core/Errors.h"
 #include "engine/core/Transform.h"

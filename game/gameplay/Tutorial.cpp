@@ -1,0 +1,25 @@
+#include "game/gameplay/Tutorial.h"
+
+#include "engine/core/World.h"
+#include "engine/input/InputState.h"
+#include "game/core/GameStateMachine.h"
+#include "game/core/RunningState.h"
+#include "game/utilities/ZInput.h"
+
+namespace Zemra::Gameplay {
+
+using Utilities::ZInput;
+
+void Tutorial::update() {
+    auto& input = engine::InputState::current();
+    if (input.anyKeyHeld() || input.anyMouseHeld() || ZInput::IsMousePressing()) Confirm();
+}
+
+void Tutorial::Confirm() {
+    GameStateMachine* machine = StateMachine();
+    if (!machine) return; // logged by the binding
+    machine->Push<RunningState>();
+    engine::World::current().destroy(gameObject());
+}
+
+} // namespace Zemra::Gameplay

@@ -1,0 +1,30 @@
+#include "game/track/RegisterTrackClasses.h"
+
+#include "engine/core/ClassRegistry.h"
+#include "game/gameplay/RegisterGameplayClasses.h"
+#include "game/track/DoActionOnPlayerEnter.h"
+#include "game/track/Finish.h"
+#include "game/track/Heap.h"
+#include "game/track/LogFlyObstacle.h"
+#include "game/track/Melter.h"
+#include "game/track/PlayerOnceTouchDetector.h"
+#include "game/track/SetActivityOnPlayerEnter.h"
+#include "game/track/TrackValidators.h"
+
+namespace Zemra::Gameplay {
+
+void RegisterTrackClasses() {
+    using engine::ClassBuilder;
+    RegisterGameplayClasses();
+    ClassBuilder<Melter>("Melter").field("_meltSpeed", &Melter::_meltSpeed);
+    ClassBuilder<Heap>("Heap").base("OncePlayerInteractor").field("_debris", &Heap::_debris);
+    ClassBuilder<LogFlyObstacle>("LogFlyObstacle").base("OncePlayerInteractor");
+    ClassBuilder<PlayerOnceTouchDetector>("PlayerOnceTouchDetector").base("OncePlayerInteractor");
+    ClassBuilder<Finish>("Finish").base("OncePlayerInteractor");
+    ClassBuilder<DoActionOnPlayerEnter>("DoActionOnPlayerEnter").field("_action", &DoActionOnPlayerEnter::_action);
+    ClassBuilder<SetActivityOnPlayerEnter>("SetActivityOnPlayerEnter")
+        .field("_activityStateOnPlayerEnter", &SetActivityOnPlayerEnter::_activityStateOnPlayerEnter)
+        .field("_target", &SetActivityOnPlayerEnter::_target);
+}
+
+} // namespace Zemra::Gameplay
