@@ -22,7 +22,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 /// Feeds the input script at the start of every frame.
 class ScriptInput : public engine::System {
-public:
+  public:
     explicit ScriptInput(std::optional<engine::InputScript> script) : script_(std::move(script)) {}
     void frameStart() override {
         engine::InputState::current().beginFrame();
@@ -30,12 +30,13 @@ public:
     }
     int order() const override { return -100; }
 
-private:
+  private:
     std::optional<engine::InputScript> script_;
 };
 
 nlohmann::json logEntry(const engine::LogEntry& e) {
-    nlohmann::json j = {{"level", engine::Log::levelName(e.level)}, {"message", engine::Log::plainText(e.message)},
+    nlohmann::json j = {{"level", engine::Log::levelName(e.level)},
+                        {"message", engine::Log::plainText(e.message)},
                         {"time", e.time}};
     if (auto color = engine::Log::colorOf(e.message)) j["color"] = *color;
     return j;
@@ -46,7 +47,8 @@ nlohmann::json logEntry(const engine::LogEntry& e) {
 int runHeadless(const Options& options) {
     std::optional<engine::InputScript> script;
     if (!loadInputScript(options, script)) return 2;
-    nlohmann::json report = {{"states", nlohmann::json::array()}, {"log", nlohmann::json::array()},
+    nlohmann::json report = {{"states", nlohmann::json::array()},
+                             {"log", nlohmann::json::array()},
                              {"scene_loads", nlohmann::json::array()}};
     engine::LogCapture capture;
     int frames = 0;
@@ -64,13 +66,15 @@ int runHeadless(const Options& options) {
             if (state == "LoseState") outcome = "lose";
         });
         if (!runtime.openFirstScene()) {
-            for (const auto& e : capture.entries()) report["log"].push_back(logEntry(e));
+            for (const auto& e : capture.entries())
+                report["log"].push_back(logEntry(e));
             std::cerr << "stickrun: the scene could not be opened\n";
             if (options.report) std::ofstream(*options.report) << report.dump(2) << "\n";
             return 1;
         }
         const int total = static_cast<int>(std::llround(options.seconds * 60.0));
-        for (frames = 0; frames < total; ++frames) runtime.frame(kFrame);
+        for (frames = 0; frames < total; ++frames)
+            runtime.frame(kFrame);
         report["stores"] = storesReport();
         report["money"] = moneyReport();
     } catch (const std::exception& e) {
@@ -80,7 +84,8 @@ int runHeadless(const Options& options) {
     report["frames"] = frames;
     report["seconds"] = frames / 60.0;
     report["outcome"] = outcome;
-    for (const auto& e : capture.entries()) report["log"].push_back(logEntry(e));
+    for (const auto& e : capture.entries())
+        report["log"].push_back(logEntry(e));
     if (options.report) {
         std::ofstream out(*options.report);
         if (!out) {

@@ -2,16 +2,16 @@
 
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/components/Physics.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/render/components/MaterialAsset.h"
 #include "engine/render/components/RenderSystem.h"
-#include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
+#include "engine/store/Stores.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/components/TweenDriver.h"
-#include "engine/store/Stores.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/RegisterUiClasses.h"
 #include "game/animation/RegisterAnimationClasses.h"
 #include "game/cameras/RegisterCameraClasses.h"
@@ -22,9 +22,9 @@
 #include "game/core/RegisterCoreClasses.h"
 #include "game/gameplay/GameplayValidators.h"
 #include "game/gameplay/RegisterGameplayClasses.h"
+#include "game/health/RegisterHealthClasses.h"
 #include "game/track/RegisterTrackClasses.h"
 #include "game/track/TrackValidators.h"
-#include "game/health/RegisterHealthClasses.h"
 #include "game/utilities/RegisterUtilitiesClasses.h"
 #include "game/utilities/ZMath.h"
 
@@ -48,12 +48,13 @@ void registerModuleClasses() {
 }
 
 void openModules(Runtime& runtime, const Options& options, bool withRendering) {
-    engine::Stores::open(options.dataDir ? std::filesystem::path(*options.dataDir) : engine::Stores::defaultDataDir());
+    engine::Stores::open(options.dataDir ? std::filesystem::path(*options.dataDir)
+                                         : engine::Stores::defaultDataDir());
     engine::Tweens::clear();
     runtime.addSystem(std::make_unique<engine::TweenDriver>());
     runtime.addSystem(std::make_unique<engine::PhysicsSystem>());
-    runtime.addSystem(std::make_unique<engine::RenderSystem>(withRendering ? engine::Renderer::Backend::OpenGl
-                                                                           : engine::Renderer::Backend::Headless));
+    runtime.addSystem(std::make_unique<engine::RenderSystem>(
+        withRendering ? engine::Renderer::Backend::OpenGl : engine::Renderer::Backend::Headless));
 }
 
 void closeModules(Runtime&) {
@@ -62,16 +63,23 @@ void closeModules(Runtime&) {
     engine::Stores::close();
 }
 
-void seedOncePerLaunch() { Zemra::Utilities::ZMath::Init(); }
-
-void observeStatePushes(std::function<void(const std::string&)> listener) {
-    Zemra::GameStateMachine::AcceptedPushObserver = [listener](const Zemra::GameState& s) { listener(s.ToString()); };
+void seedOncePerLaunch() {
+    Zemra::Utilities::ZMath::Init();
 }
 
-double moneyReport() { return Zemra::DataContainer<float>(0.0f).Value(); }
+void observeStatePushes(std::function<void(const std::string&)> listener) {
+    Zemra::GameStateMachine::AcceptedPushObserver = [listener](const Zemra::GameState& s) {
+        listener(s.ToString());
+    };
+}
+
+double moneyReport() {
+    return Zemra::DataContainer<float>(0.0f).Value();
+}
 
 nlohmann::json storesReport() {
-    return {{"preferences", engine::Stores::preferences().toJson()}, {"saves", engine::Stores::saves().toJson()}};
+    return {{"preferences", engine::Stores::preferences().toJson()},
+            {"saves", engine::Stores::saves().toJson()}};
 }
 
 } // namespace stickrun

@@ -9,25 +9,41 @@ namespace stickrun {
 
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     Options o;
-    CLI::App app{"Stickrun: a portrait 3D runner. Drag to steer; use the stick up after the finish line to win.\n"
-                 "Without options it opens the window at the main menu.",
-                 "stickrun"};
+    CLI::App app{
+        "Stickrun: a portrait 3D runner. Drag to steer; use the stick up after the finish line to win.\n"
+        "Without options it opens the window at the main menu.",
+        "stickrun"};
     app.set_version_flag("--version", "stickrun 0.1");
     std::string scene, input, report, assets, dataDir, screenshot;
     unsigned seed = 0;
     app.add_flag("--headless", o.headless, "Run without a window in 1/60 s frames for --seconds, then exit");
-    app.add_flag("--validate", o.validate, "Check the build list, every scene and every template, print the errors and exit (non-zero on errors)");
-    auto* sceneOpt = app.add_option("--scene", scene, "Scene of the build list to open (default: the first one)");
-    auto* secondsOpt = app.add_option("--seconds", o.seconds, "Headless: seconds to run (default 10)")->check(CLI::PositiveNumber);
-    auto* inputOpt = app.add_option("--input", input, "JSON input script of timed pointer and key events (headless and screenshot runs)")->check(CLI::ExistingFile);
-    auto* reportOpt = app.add_option("--report", report, "Headless: write a JSON report of the run to this file");
-    auto* assetsOpt = app.add_option("--assets", assets, "Assets folder (default: the one the build was made with)")->check(CLI::ExistingDirectory);
-    auto* dataOpt = app.add_option("--data-dir", dataDir, "Folder of the saved progress (default: $XDG_DATA_HOME/stickrun or ~/.local/share/stickrun)");
+    app.add_flag("--validate", o.validate,
+                 "Check the build list, every scene and every template, print the errors and exit (non-zero "
+                 "on errors)");
+    auto* sceneOpt =
+        app.add_option("--scene", scene, "Scene of the build list to open (default: the first one)");
+    auto* secondsOpt = app.add_option("--seconds", o.seconds, "Headless: seconds to run (default 10)")
+                           ->check(CLI::PositiveNumber);
+    auto* inputOpt =
+        app.add_option("--input", input,
+                       "JSON input script of timed pointer and key events (headless and screenshot runs)")
+            ->check(CLI::ExistingFile);
+    auto* reportOpt =
+        app.add_option("--report", report, "Headless: write a JSON report of the run to this file");
+    auto* assetsOpt =
+        app.add_option("--assets", assets, "Assets folder (default: the one the build was made with)")
+            ->check(CLI::ExistingDirectory);
+    auto* dataOpt = app.add_option(
+        "--data-dir", dataDir,
+        "Folder of the saved progress (default: $XDG_DATA_HOME/stickrun or ~/.local/share/stickrun)");
     auto* seedOpt = app.add_option("--seed", seed, "Fix the random generator's seed for this run");
-    auto* shotOpt = app.add_option("--screenshot", screenshot, "Save a PNG of the frame at --at seconds, then exit");
-    app.add_option("--at", o.at, "Time of the screenshot in seconds (default 0)")->check(CLI::NonNegativeNumber);
+    auto* shotOpt =
+        app.add_option("--screenshot", screenshot, "Save a PNG of the frame at --at seconds, then exit");
+    app.add_option("--at", o.at, "Time of the screenshot in seconds (default 0)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--width", o.width, "Window width in pixels (default 540)")->check(CLI::Range(64, 8192));
-    app.add_option("--height", o.height, "Window height in pixels (default 960)")->check(CLI::Range(64, 8192));
+    app.add_option("--height", o.height, "Window height in pixels (default 960)")
+        ->check(CLI::Range(64, 8192));
     reportOpt->needs(app.get_option("--headless"));
     (void)secondsOpt;
     try {
@@ -51,7 +67,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     if (*seedOpt) o.seed = seed;
     if (*shotOpt) o.screenshot = screenshot;
     if (o.input && !o.headless && !o.screenshot) {
-        std::cerr << "stickrun: --input drives a headless run or a screenshot run (--headless or --screenshot)\n";
+        std::cerr
+            << "stickrun: --input drives a headless run or a screenshot run (--headless or --screenshot)\n";
         exitCode = 2;
         return std::nullopt;
     }

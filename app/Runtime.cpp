@@ -33,7 +33,8 @@ Runtime::Runtime(const Options& options, bool withRendering) : options_(options)
 Runtime::~Runtime() {
     closeModules(*this);
     // Systems go first: they let go of the components they know while those still exist.
-    for (auto& s : systems_) world_->removeSystem(s.get());
+    for (auto& s : systems_)
+        world_->removeSystem(s.get());
     systems_.clear();
     world_.reset();
 }
@@ -59,8 +60,10 @@ void Runtime::frame(float dt) {
     if (!seeded_) {
         // Once per launch, after the first scene has loaded and run its first frame.
         seeded_ = true;
-        if (options_.seed) engine::Random::seed(*options_.seed);
-        else seedOncePerLaunch();
+        if (options_.seed)
+            engine::Random::seed(*options_.seed);
+        else
+            seedOncePerLaunch();
     }
 }
 

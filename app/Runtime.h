@@ -20,7 +20,7 @@ namespace stickrun {
 void registerAllClasses();
 
 class Runtime {
-public:
+  public:
     /// Set up registry, assets, stores and the world. @throw std::runtime_error with a clear message
     explicit Runtime(const Options& options, bool withRendering);
     ~Runtime();
@@ -35,7 +35,7 @@ public:
     /// Run one frame; the first frame after a scene opens also seeds the generator once per launch.
     void frame(float dt);
 
-private:
+  private:
     Options options_;
     std::unique_ptr<engine::World> world_;
     std::vector<std::unique_ptr<engine::System>> systems_;

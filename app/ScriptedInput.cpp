@@ -21,7 +21,8 @@ bool loadInputScript(const Options& options, std::optional<engine::InputScript>&
 void feedCurrentFrame(const engine::InputScript& script) {
     // This frame covers [unscaled time - frame time, unscaled time).
     const auto& clock = engine::World::current().clock();
-    script.apply(clock.unscaledTime - clock.unscaledDeltaTime, clock.unscaledTime, engine::InputState::current());
+    script.apply(clock.unscaledTime - clock.unscaledDeltaTime, clock.unscaledTime,
+                 engine::InputState::current());
 }
 
 } // namespace stickrun

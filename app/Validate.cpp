@@ -32,7 +32,8 @@ int runValidate(const Options& options) {
         Runtime runtime(options, false);
         // The game's own rules for the list (menu first, then levels from 1); reported here once rather
         // than with the first scene.
-        for (const std::string& error : Zemra::CheckBuildListOnce()) engine::Log::error(error);
+        for (const std::string& error : Zemra::CheckBuildListOnce())
+            engine::Log::error(error);
         flush("build list");
         for (const auto& scene : engine::Scenes::buildList()) {
             engine::Scenes::loadNow(scene);
@@ -43,7 +44,9 @@ int runValidate(const Options& options) {
         if (std::filesystem::is_directory(dir))
             for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
                 if (entry.path().extension() != ".json") continue;
-                std::string name = std::filesystem::relative(entry.path(), engine::Assets::root()).replace_extension().generic_string();
+                std::string name = std::filesystem::relative(entry.path(), engine::Assets::root())
+                                       .replace_extension()
+                                       .generic_string();
                 try {
                     // Into the running world, so its systems see the objects come and go.
                     if (engine::SceneObject* root = engine::Template::load(name)->instantiate()) {
@@ -59,7 +62,8 @@ int runValidate(const Options& options) {
         std::cout << e.what() << "\n";
         ++errors;
     }
-    std::cout << (errors == 0 ? "no errors\n" : std::to_string(errors) + (errors == 1 ? " error\n" : " errors\n"));
+    std::cout << (errors == 0 ? "no errors\n"
+                              : std::to_string(errors) + (errors == 1 ? " error\n" : " errors\n"));
     return errors == 0 ? 0 : 1;
 }
 

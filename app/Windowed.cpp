@@ -4,11 +4,11 @@
 #include "app/ScriptedInput.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/components/RenderSystem.h"
-#include "engine/render/components/Screen.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
 #include "engine/log/Log.h"
+#include "engine/render/components/RenderSystem.h"
+#include "engine/render/components/Screen.h"
 #include "engine/window/Window.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ namespace {
 /// Window events (and, in a scripted screenshot run, the input script) become the frame's input; a
 /// quit request ends the loop.
 class WindowInput : public engine::System {
-public:
+  public:
     WindowInput(engine::Window& window, std::optional<engine::InputScript> script)
         : window_(window), script_(std::move(script)) {}
     void frameStart() override {
@@ -33,7 +33,7 @@ public:
     int order() const override { return -100; }
     bool quit = false;
 
-private:
+  private:
     engine::Window& window_;
     std::optional<engine::InputScript> script_;
 };

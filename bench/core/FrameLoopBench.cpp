@@ -12,7 +12,7 @@ namespace {
 class Idle : public Component {};
 /// Does a little work every frame.
 class Ticking : public Component {
-public:
+  public:
     float value = 0;
     void update() override { value += 0.5f; }
 };
@@ -22,13 +22,21 @@ void FrameLoop(benchmark::State& state) {
     World world;
     const int idle = static_cast<int>(state.range(0));
     const int ticking = static_cast<int>(state.range(1));
-    for (int i = 0; i < idle; ++i) world.createObject("idle").addComponent<Idle>();
-    for (int i = 0; i < ticking; ++i) world.createObject("ticking").addComponent<Ticking>();
+    for (int i = 0; i < idle; ++i)
+        world.createObject("idle").addComponent<Idle>();
+    for (int i = 0; i < ticking; ++i)
+        world.createObject("ticking").addComponent<Ticking>();
     world.frame(1.0f / 60); // first-frame hooks
-    for (auto _ : state) world.frame(1.0f / 60);
+    for (auto _ : state)
+        world.frame(1.0f / 60);
     state.counters["components"] = idle + ticking;
 }
 } // namespace
 
-BENCHMARK(FrameLoop)->Args({1000, 0})->Args({10000, 0})->Args({0, 1000})->Args({10000, 1000})->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameLoop)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({0, 1000})
+    ->Args({10000, 1000})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

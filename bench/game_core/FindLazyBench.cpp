@@ -17,7 +17,7 @@ constexpr int kObjects = 10000;
 
 /// Stands for the scene's ordinary components, which the scan has to pass over.
 class Filler : public engine::Component {
-public:
+  public:
     bool wantsTicks() const override { return false; }
 };
 

@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     const double seconds = 35.0;
     std::printf("%-8s %10s %10s %10s %12s\n", "level", "game s", "wall s", "ratio", "peak MiB");
     for (int level = 1; level <= 3; ++level) {
-        auto dir = std::filesystem::temp_directory_path() / ("stickrun-bench-" + std::to_string(::getpid()) + "-" + std::to_string(level));
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("stickrun-bench-" + std::to_string(::getpid()) + "-" + std::to_string(level));
         std::filesystem::remove_all(dir);
         auto start = std::chrono::steady_clock::now();
         pid_t pid = fork();
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
         rusage usage{};
         wait4(pid, &status, 0, &usage);
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        std::printf("Level_%-2d %10.1f %10.3f %9.0fx %12.1f%s\n", level, seconds, wall, seconds / wall, usage.ru_maxrss / 1024.0,
+        std::printf("Level_%-2d %10.1f %10.3f %9.0fx %12.1f%s\n", level, seconds, wall, seconds / wall,
+                    usage.ru_maxrss / 1024.0,
                     WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "  (run failed)");
         std::filesystem::remove_all(dir);
     }

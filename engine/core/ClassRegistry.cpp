@@ -55,17 +55,21 @@ const FieldInfo* ClassRegistry::findField(const ClassInfo& info, const std::stri
 
 std::vector<const FieldInfo*> ClassRegistry::allFields(const ClassInfo& info) {
     std::vector<const ClassInfo*> chain;
-    for (const ClassInfo* c = &info; c && chain.size() < 32; c = c->baseName.empty() ? nullptr : find(c->baseName))
+    for (const ClassInfo* c = &info; c && chain.size() < 32;
+         c = c->baseName.empty() ? nullptr : find(c->baseName))
         chain.push_back(c);
     std::vector<const FieldInfo*> out;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        for (const auto& f : (*it)->fields) out.push_back(&f);
+        for (const auto& f : (*it)->fields)
+            out.push_back(&f);
     return out;
 }
 
-const std::function<void(Component&)>* ClassRegistry::findOperation(const ClassInfo& info, const std::string& op) {
+const std::function<void(Component&)>* ClassRegistry::findOperation(const ClassInfo& info,
+                                                                    const std::string& op) {
     int depth = 0;
-    for (const ClassInfo* c = &info; c && depth < 32; c = c->baseName.empty() ? nullptr : find(c->baseName), ++depth) {
+    for (const ClassInfo* c = &info; c && depth < 32;
+         c = c->baseName.empty() ? nullptr : find(c->baseName), ++depth) {
         auto it = c->operations.find(op);
         if (it != c->operations.end()) return &it->second;
     }
@@ -74,14 +78,16 @@ const std::function<void(Component&)>* ClassRegistry::findOperation(const ClassI
 
 bool ClassRegistry::isA(const ClassInfo& info, const std::string& ancestorName) {
     int depth = 0;
-    for (const ClassInfo* c = &info; c && depth < 32; c = c->baseName.empty() ? nullptr : find(c->baseName), ++depth)
+    for (const ClassInfo* c = &info; c && depth < 32;
+         c = c->baseName.empty() ? nullptr : find(c->baseName), ++depth)
         if (c->name == ancestorName) return true;
     return false;
 }
 
 std::vector<std::string> ClassRegistry::names() {
     std::vector<std::string> out;
-    for (auto& [name, info] : tables().byName) out.push_back(name);
+    for (auto& [name, info] : tables().byName)
+        out.push_back(name);
     return out;
 }
 

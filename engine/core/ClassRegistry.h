@@ -28,7 +28,7 @@ struct ClassInfo {
 };
 
 class ClassRegistry {
-public:
+  public:
     /// @return the class registered under this name, or null
     static const ClassInfo* find(const std::string& name);
     /// @return the class registered for this C++ type, or null
@@ -47,10 +47,10 @@ public:
     static ClassInfo& add(ClassInfo info);
 };
 
-/// Fluent registration: ClassBuilder<Player>("Player").base("Unit").field("_piecesFolder", &Player::_piecesFolder)
-template <class T>
-class ClassBuilder {
-public:
+/// Fluent registration: ClassBuilder<Player>("Player").base("Unit").field("_piecesFolder",
+/// &Player::_piecesFolder)
+template <class T> class ClassBuilder {
+  public:
     explicit ClassBuilder(std::string name, bool abstract = false) {
         ClassInfo info;
         info.name = std::move(name);
@@ -83,14 +83,13 @@ public:
         return *this;
     }
 
-private:
+  private:
     ClassInfo* info_;
 };
 
 /// Registration of a settings asset class (plain data, loaded from assets/resources).
-template <class T>
-class SettingsBuilder {
-public:
+template <class T> class SettingsBuilder {
+  public:
     explicit SettingsBuilder(std::string name) {
         ClassInfo info;
         info.name = std::move(name);
@@ -104,7 +103,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     ClassInfo* info_;
 };
 

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+    return object_->transform();
+}
 
 const std::string& Component::className() const {
     if (!className_) {
@@ -26,10 +28,20 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !isDestroyed() && object_ && object_->activeInHierarchy();
 }
 
-RoutineHandle Component::startRoutine(Routine routine) { return World::current().startRoutine(*this, std::move(routine)); }
-void Component::stopRoutine(RoutineHandle handle) { World::current().stopRoutine(handle); }
-void Component::stopAllRoutines() { World::current().stopRoutines(*this); }
-void Component::invoke(const std::string& operation, float delay) { World::current().invoke(*this, operation, delay); }
-void Component::cancelInvoke(const std::string& operation) { World::current().cancelInvoke(*this, operation); }
+RoutineHandle Component::startRoutine(Routine routine) {
+    return World::current().startRoutine(*this, std::move(routine));
+}
+void Component::stopRoutine(RoutineHandle handle) {
+    World::current().stopRoutine(handle);
+}
+void Component::stopAllRoutines() {
+    World::current().stopRoutines(*this);
+}
+void Component::invoke(const std::string& operation, float delay) {
+    World::current().invoke(*this, operation, delay);
+}
+void Component::cancelInvoke(const std::string& operation) {
+    World::current().cancelInvoke(*this, operation);
+}
 
 } // namespace engine

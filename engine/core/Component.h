@@ -19,7 +19,7 @@ class World;
 /// A component belongs to one scene object. The engine calls its hooks (see docs/architecture.md for
 /// the frame order); every hook may throw: the exception is logged and the frame goes on.
 class Component : public Entity {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -75,7 +75,7 @@ public:
     /// Whether the engine ticks this class every frame (a performance hint; all hooks still run).
     virtual bool wantsTicks() const { return true; }
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     SceneObject* object_ = nullptr;

@@ -8,25 +8,25 @@ namespace engine {
 
 /// Dereferencing an empty or stale handle.
 class MissingReferenceError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 /// An operation used in a way it does not allow (fixed message, state unchanged).
 class InvalidOperationError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 /// A required argument that is missing.
 class ArgumentMissingError : public std::invalid_argument {
-public:
+  public:
     using std::invalid_argument::invalid_argument;
 };
 
 /// A malformed or unknown asset entry: the message names the file, the place and what was expected.
 class AssetError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

@@ -8,9 +8,8 @@
 
 namespace engine {
 
-template <class... Args>
-class Event {
-public:
+template <class... Args> class Event {
+  public:
     using Callback = std::function<void(Args...)>;
     using Token = int;
 
@@ -50,7 +49,7 @@ public:
     void operator()(Args... args) { invoke(args...); }
     void clear() { listeners_.clear(); }
 
-private:
+  private:
     struct Listener {
         Token token;
         Callback callback;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class EventList {
-public:
+  public:
     struct Entry {
         Ref<SceneObject> target;
         std::string component; ///< registered class name (a base class name works too)
@@ -27,14 +27,12 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     std::size_t size() const { return entries_.size() + listeners_.size(); }
 
-private:
+  private:
     std::vector<Entry> entries_;
     std::vector<std::function<void()>> listeners_;
 };
 
 /// Event lists in assets: [{"target": {"ref": "id"}, "component": "ZButton", "operation": "Click"}, ...]
-template <> struct Codec<EventList> {
-    static void read(const Json& j, EventList& out, ReadContext& ctx);
-};
+template <> struct Codec<EventList> { static void read(const Json& j, EventList& out, ReadContext& ctx); };
 
 } // namespace engine

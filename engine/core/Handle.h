@@ -10,14 +10,14 @@ class Entity;
 
 /// Index into the handle table plus the generation the slot had when the handle was made.
 struct Handle {
-    std::uint32_t index = 0;      ///< 0 is never a valid slot
+    std::uint32_t index = 0; ///< 0 is never a valid slot
     std::uint32_t generation = 0;
     bool operator==(const Handle&) const = default;
 };
 
 /// The process-wide table behind every handle. Slots are reused with a new generation.
 class HandleTable {
-public:
+  public:
     /// @return a fresh handle for the entity
     static Handle acquire(Entity* entity);
     /// Invalidate every handle to this slot at once (the entity stays allocated until freed).
@@ -30,7 +30,7 @@ public:
         return s.generation == handle.generation ? s.entity : nullptr;
     }
 
-private:
+  private:
     struct Slot {
         Entity* entity = nullptr;
         std::uint32_t generation = 1;
@@ -44,7 +44,7 @@ private:
 
 /// Base of everything a handle can point to (scene objects and components).
 class Entity {
-public:
+  public:
     Entity() : handle_(HandleTable::acquire(this)) {}
     virtual ~Entity() { HandleTable::release(handle_); }
     Entity(const Entity&) = delete;
@@ -55,7 +55,7 @@ public:
     /// @return true once removal was requested; handles already read empty
     bool isDestroyed() const { return destroyed_; }
 
-protected:
+  protected:
     friend class World;
     void markDestroyed() {
         if (destroyed_) return;
@@ -63,7 +63,7 @@ protected:
         HandleTable::release(handle_);
     }
 
-private:
+  private:
     Handle handle_;
     bool destroyed_ = false;
 };

@@ -11,9 +11,8 @@ namespace engine {
 
 /// A weak, generation-checked reference. Reads empty once its target is removed; dereferencing an
 /// empty reference throws MissingReferenceError.
-template <class T>
-class Ref {
-public:
+template <class T> class Ref {
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {
@@ -36,7 +35,8 @@ public:
     T* operator->() const { return &require(); }
     T& require() const {
         T* t = get();
-        if (!t) throw MissingReferenceError("The object of this reference has been destroyed or was never set");
+        if (!t)
+            throw MissingReferenceError("The object of this reference has been destroyed or was never set");
         return *t;
     }
     void reset() { handle_ = {}; }
@@ -45,7 +45,7 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
     bool operator==(const T* other) const { return get() == other; }
 
-private:
+  private:
     Handle handle_{};
 };
 

@@ -21,15 +21,22 @@ std::string ReadContext::place() const {
 
 std::string jsonKind(const Json& v) {
     switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return v.get<bool>() ? "true" : "false";
-    case Json::value_t::string: return "the text \"" + v.get<std::string>() + "\"";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return v.get<bool>() ? "true" : "false";
+    case Json::value_t::string:
+        return "the text \"" + v.get<std::string>() + "\"";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "the number " + v.dump();
-    case Json::value_t::array: return "an array of " + std::to_string(v.size());
-    case Json::value_t::object: return "an object";
-    default: return "a value";
+    case Json::value_t::number_float:
+        return "the number " + v.dump();
+    case Json::value_t::array:
+        return "an array of " + std::to_string(v.size());
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "a value";
     }
 }
 
@@ -42,8 +49,10 @@ void readFields(const Json& json, void* object, const std::vector<const FieldInf
         ctx.push(it.key());
         if (!field) {
             std::string known;
-            for (const FieldInfo* f : fields) known += (known.empty() ? "" : ", ") + f->name;
-            ctx.error("unknown field \"" + it.key() + "\" of " + owner + " (known: " + (known.empty() ? "none" : known) + ")");
+            for (const FieldInfo* f : fields)
+                known += (known.empty() ? "" : ", ") + f->name;
+            ctx.error("unknown field \"" + it.key() + "\" of " + owner +
+                      " (known: " + (known.empty() ? "none" : known) + ")");
         } else {
             try {
                 field->read(object, it.value(), ctx);
@@ -59,7 +68,9 @@ void readFloats(const Json& j, float* out, int minCount, int maxCount, const cha
     if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount)
         throw FieldError(std::string("expected ") + expected + ", found " + jsonKind(j));
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) throw FieldError(std::string("expected ") + expected + ", found " + jsonKind(j[i]) + " at [" + std::to_string(i) + "]");
+        if (!j[i].is_number())
+            throw FieldError(std::string("expected ") + expected + ", found " + jsonKind(j[i]) + " at [" +
+                             std::to_string(i) + "]");
         out[i] = j[i].get<float>();
         if (!std::isfinite(out[i])) throw FieldError("expected finite numbers");
     }
@@ -68,7 +79,9 @@ void readFloats(const Json& j, float* out, int minCount, int maxCount, const cha
 glm::vec4 parseHexColor(const std::string& text) {
     std::string h = text;
     if (!h.empty() && h[0] == '#') h = h.substr(1);
-    auto bad = [&] { return FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + text + "\""); };
+    auto bad = [&] {
+        return FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + text + "\"");
+    };
     if (h.size() != 6 && h.size() != 8) throw bad();
     for (char c : h)
         if (!std::isxdigit(static_cast<unsigned char>(c))) throw bad();
@@ -111,14 +124,18 @@ int Layers::fromName(const std::string& name) {
     return -1;
 }
 
-void Layers::setNames(const std::array<std::string, 32>& names) { layerNames() = names; }
+void Layers::setNames(const std::array<std::string, 32>& names) {
+    layerNames() = names;
+}
 
 void Codec<LayerMask>::read(const Json& j, LayerMask& out, ReadContext&) {
     if (j.is_number_integer()) {
         out.value = static_cast<std::uint32_t>(j.get<long long>());
         return;
     }
-    if (!j.is_array()) throw FieldError("expected a layer mask: an array of layer names or a whole number, found " + jsonKind(j));
+    if (!j.is_array())
+        throw FieldError("expected a layer mask: an array of layer names or a whole number, found " +
+                         jsonKind(j));
     out.value = 0;
     for (const auto& n : j) {
         if (!n.is_string()) throw FieldError("expected layer names, found " + jsonKind(n));
@@ -147,14 +164,17 @@ void readObjectRef(const Json& j, ReadContext& ctx, std::function<std::string(Sc
         assign(nullptr);
         return;
     }
-    if (!j["ref"].is_string()) throw FieldError("expected \"ref\" to be an object id, found " + jsonKind(j["ref"]));
+    if (!j["ref"].is_string())
+        throw FieldError("expected \"ref\" to be an object id, found " + jsonKind(j["ref"]));
     ctx.resolveObject(j, std::move(assign));
 }
 
 // ---- event lists --------------------------------------------------------------------------------
 
 void Codec<EventList>::read(const Json& j, EventList& out, ReadContext& ctx) {
-    if (!j.is_array()) throw FieldError("expected an event list (an array of {target, component, operation}), found " + jsonKind(j));
+    if (!j.is_array())
+        throw FieldError("expected an event list (an array of {target, component, operation}), found " +
+                         jsonKind(j));
     out.entries().clear();
     out.entries().resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
@@ -162,8 +182,10 @@ void Codec<EventList>::read(const Json& j, EventList& out, ReadContext& ctx) {
         const Json& e = j[i];
         EventList::Entry* entry = &out.entries()[i];
         try {
-            if (!e.is_object() || !e.contains("target") || !e.contains("component") || !e.contains("operation"))
-                throw FieldError("expected {\"target\": {\"ref\": \"id\"}, \"component\": \"Class\", \"operation\": \"Name\"}");
+            if (!e.is_object() || !e.contains("target") || !e.contains("component") ||
+                !e.contains("operation"))
+                throw FieldError("expected {\"target\": {\"ref\": \"id\"}, \"component\": \"Class\", "
+                                 "\"operation\": \"Name\"}");
             if (!e["component"].is_string() || !e["operation"].is_string())
                 throw FieldError("expected \"component\" and \"operation\" to be texts");
             entry->component = e["component"].get<std::string>();
@@ -195,12 +217,14 @@ void EventList::invoke() const {
         Component* target = nullptr;
         for (const auto& c : o->components())
             if (!c->isDestroyed())
-                if (const ClassInfo* info = ClassRegistry::find(typeid(*c)); info && ClassRegistry::isA(*info, e.component)) {
+                if (const ClassInfo* info = ClassRegistry::find(typeid(*c));
+                    info && ClassRegistry::isA(*info, e.component)) {
                     target = c.get();
                     break;
                 }
         if (!target) {
-            Log::error(fmt::format("\"{}\" has no {} for the event operation {}", o->name(), e.component, e.operation));
+            Log::error(fmt::format("\"{}\" has no {} for the event operation {}", o->name(), e.component,
+                                   e.operation));
             continue;
         }
         const ClassInfo* info = ClassRegistry::find(typeid(*target));

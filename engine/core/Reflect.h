@@ -31,13 +31,13 @@ class Template;
 
 /// A value of the wrong shape; the loader adds the file and place.
 class FieldError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 /// What a codec may ask of the loader. Implemented by the scene loader.
 class ReadContext {
-public:
+  public:
     virtual ~ReadContext() = default;
     /// Resolve an object reference once every object of the file exists; assign receives null for
     /// {"ref": null}. Unknown targets are errors reported by the loader.
@@ -56,7 +56,7 @@ public:
     void pop() { path_.pop_back(); }
     std::string place() const;
 
-private:
+  private:
     std::vector<std::string> path_;
 };
 
@@ -66,7 +66,9 @@ template <class T, class Enable = void> struct Codec;
 std::string jsonKind(const Json& value);
 
 /// Read a value with its codec; type errors throw FieldError.
-template <class T> void readValue(const Json& json, T& out, ReadContext& ctx) { Codec<T>::read(json, out, ctx); }
+template <class T> void readValue(const Json& json, T& out, ReadContext& ctx) {
+    Codec<T>::read(json, out, ctx);
+}
 
 /// One readable field of a class or record.
 struct FieldInfo {
@@ -82,7 +84,7 @@ template <class Owner, class M> FieldInfo makeField(std::string name, M Owner::*
 
 /// Fields of a plain record, declared in its static describe(Fields<T>&).
 template <class T> class Fields {
-public:
+  public:
     template <class M> Fields& field(std::string name, M T::*member) {
         fields.push_back(makeField<T>(std::move(name), member));
         return *this;
@@ -102,13 +104,15 @@ template <class T> const std::vector<const FieldInfo*>& recordFields() {
     }();
     static const std::vector<const FieldInfo*> pointers = [] {
         std::vector<const FieldInfo*> p;
-        for (const auto& f : storage) p.push_back(&f);
+        for (const auto& f : storage)
+            p.push_back(&f);
         return p;
     }();
     return pointers;
 }
 
-/// Names of an enum's values for assets: specialise with `static std::vector<std::pair<const char*, E>> values()`.
+/// Names of an enum's values for assets: specialise with `static std::vector<std::pair<const char*, E>>
+/// values()`.
 template <class E> struct EnumNames;
 
 /// A settings asset referenced by name ("resources/BoxHealth").
@@ -135,7 +139,7 @@ struct LayerMask {
 
 /// Names of the 32 layers (set from the layers settings asset).
 class Layers {
-public:
+  public:
     static const std::string& name(int layer);
     /// @return the layer with this name, or -1
     static int fromName(const std::string& name);
@@ -154,7 +158,8 @@ template <> struct Codec<bool> {
 template <class T> struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void read(const Json& j, T& out, ReadContext&) {
         if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer() && !(j.is_number_float() && j.get<double>() == static_cast<T>(j.get<double>())))
+            if (!j.is_number_integer() &&
+                !(j.is_number_float() && j.get<double>() == static_cast<T>(j.get<double>())))
                 throw FieldError("expected a whole number, found " + jsonKind(j));
             out = static_cast<T>(j.get<double>());
         } else {
@@ -196,9 +201,7 @@ template <int N> glm::vec4 Codec<glm::vec<N, float, glm::defaultp>>::parseColor(
 }
 
 /// Rotations: Euler angles in degrees [x, y, z].
-template <> struct Codec<glm::quat> {
-    static void read(const Json& j, glm::quat& out, ReadContext& ctx);
-};
+template <> struct Codec<glm::quat> { static void read(const Json& j, glm::quat& out, ReadContext& ctx); };
 
 template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(const Json& j, E& out, ReadContext&) {
@@ -217,8 +220,10 @@ template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
                 }
         }
         std::string list;
-        for (const auto& [name, value] : values) list += (list.empty() ? "" : ", ") + std::string(name);
-        throw FieldError("expected one of " + list + ", found " + (j.is_string() ? "\"" + j.get<std::string>() + "\"" : jsonKind(j)));
+        for (const auto& [name, value] : values)
+            list += (list.empty() ? "" : ", ") + std::string(name);
+        throw FieldError("expected one of " + list + ", found " +
+                         (j.is_string() ? "\"" + j.get<std::string>() + "\"" : jsonKind(j)));
     }
 };
 
@@ -299,15 +304,17 @@ template <> struct Codec<TemplateRef> {
     }
 };
 
-template <> struct Codec<LayerMask> {
-    static void read(const Json& j, LayerMask& out, ReadContext& ctx);
-};
+template <> struct Codec<LayerMask> { static void read(const Json& j, LayerMask& out, ReadContext& ctx); };
 
 } // namespace engine
 
 #include "engine/core/SceneObject.h"
 
 namespace engine {
-template <class T> T* Codec<Ref<T>>::pick(SceneObject& o) { return o.template getComponent<T>(); }
-template <class T> std::string Codec<Ref<T>>::objectName(SceneObject& o) { return o.name(); }
+template <class T> T* Codec<Ref<T>>::pick(SceneObject& o) {
+    return o.template getComponent<T>();
+}
+template <class T> std::string Codec<Ref<T>>::objectName(SceneObject& o) {
+    return o.name();
+}
 } // namespace engine

@@ -33,17 +33,19 @@ struct RoutineHandle {
 };
 
 class Routine {
-public:
+  public:
     enum class WaitKind { None, Scaled, Realtime, Frame };
 
     struct promise_type {
         WaitKind kind = WaitKind::None;
-        double wakeAt = 0;   ///< in the clock of kind
-        long wakeFrame = 0;  ///< earliest frame to resume in
+        double wakeAt = 0;  ///< in the clock of kind
+        long wakeFrame = 0; ///< earliest frame to resume in
         float pendingSeconds = 0;
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -85,7 +87,7 @@ public:
     /// Give up ownership of the coroutine (the scheduler takes it).
     Handle release() { return std::exchange(handle_, nullptr); }
 
-private:
+  private:
     void destroy() {
         if (handle_) handle_.destroy();
         handle_ = nullptr;

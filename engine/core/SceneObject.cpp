@@ -47,7 +47,8 @@ void SceneObject::forEachInHierarchy(const std::function<bool(SceneObject&)>& vi
         stack.pop_back();
         if (!visit(t->gameObject())) return;
         const auto& ch = t->children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(*it);
     }
 }
 

@@ -14,7 +14,7 @@ class Transform;
 class World;
 
 class SceneObject final : public Entity {
-public:
+  public:
     ~SceneObject() override;
 
     const std::string& name() const { return name_; }
@@ -74,7 +74,8 @@ public:
         std::vector<T*> out;
         forEachInHierarchy([&](SceneObject& o) {
             if (includeInactive || o.activeInHierarchy())
-                for (T* t : o.getComponents<T>()) out.push_back(t);
+                for (T* t : o.getComponents<T>())
+                    out.push_back(t);
             return true;
         });
         return out;
@@ -93,7 +94,7 @@ public:
     SceneObject* parentObject() const;
     World& world() const { return *world_; }
 
-private:
+  private:
     friend class World;
     SceneObject() = default;
 
@@ -109,9 +110,13 @@ private:
 } // namespace engine
 
 namespace engine {
-template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
 template <class T> T* Component::getComponentInChildren(bool includeInactive) const {
     return object_->getComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::getComponentInParent() const { return object_->getComponentInParent<T>(); }
+template <class T> T* Component::getComponentInParent() const {
+    return object_->getComponentInParent<T>();
+}
 } // namespace engine

@@ -6,7 +6,7 @@ namespace engine {
 /// Read-only view of the current world's clock. Inside a physics tick or contact callback,
 /// deltaTime() is the physics step.
 class Time {
-public:
+  public:
     static constexpr float kDefaultPhysicsStep = 0.02f;
 
     static float deltaTime();         ///< scaled frame time (the physics step inside physics)
@@ -15,7 +15,7 @@ public:
     static double unscaledTime();     ///< unscaled time since the world started
     static float timeScale();
     static float physicsStep();
-    static long frameCount();         ///< frames begun so far (0 while the first scene is created)
+    static long frameCount(); ///< frames begun so far (0 while the first scene is created)
 
     /// Set the time scale (negative values are taken as 0).
     static void setTimeScale(float scale);

@@ -45,8 +45,12 @@ glm::vec3 quatToEuler(const glm::quat& q) {
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
-glm::vec3 Transform::localEulerAngles() const { return quatToEuler(localRotation_); }
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = eulerToQuat(degrees); }
+glm::vec3 Transform::localEulerAngles() const {
+    return quatToEuler(localRotation_);
+}
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    localRotation_ = eulerToQuat(degrees);
+}
 
 glm::mat4 Transform::localToWorld() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -58,10 +62,16 @@ glm::vec3 Transform::position() const {
     return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
 }
 
-glm::quat Transform::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_; }
-glm::vec3 Transform::eulerAngles() const { return quatToEuler(rotation()); }
+glm::quat Transform::rotation() const {
+    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+}
+glm::vec3 Transform::eulerAngles() const {
+    return quatToEuler(rotation());
+}
 
-glm::vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+glm::vec3 Transform::lossyScale() const {
+    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+}
 
 void Transform::setPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.0f)) : p;
@@ -71,7 +81,9 @@ void Transform::setRotation(const glm::quat& r) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
 }
 
-void Transform::setEulerAngles(const glm::vec3& degrees) { setRotation(eulerToQuat(degrees)); }
+void Transform::setEulerAngles(const glm::vec3& degrees) {
+    setRotation(eulerToQuat(degrees));
+}
 
 bool Transform::isChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
@@ -81,7 +93,8 @@ bool Transform::isChildOf(const Transform* ancestor) const {
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
@@ -92,7 +105,9 @@ void Transform::detachFromParent() {
     parent_ = nullptr;
 }
 
-void Transform::setParent(Transform* parent, bool keepWorldPose) { setParentAt(parent, -1, keepWorldPose); }
+void Transform::setParent(Transform* parent, bool keepWorldPose) {
+    setParentAt(parent, -1, keepWorldPose);
+}
 
 void Transform::setParentAt(Transform* parent, int index, bool keepWorldPose) {
     if (parent && parent->isChildOf(this))
@@ -104,8 +119,10 @@ void Transform::setParentAt(Transform* parent, int index, bool keepWorldPose) {
     parent_ = parent;
     if (parent) {
         auto& siblings = parent->children_;
-        if (index < 0 || index > static_cast<int>(siblings.size())) siblings.push_back(this);
-        else siblings.insert(siblings.begin() + index, this);
+        if (index < 0 || index > static_cast<int>(siblings.size()))
+            siblings.push_back(this);
+        else
+            siblings.insert(siblings.begin() + index, this);
     }
     if (keepWorldPose) {
         setPosition(wp);

@@ -13,7 +13,7 @@ namespace engine {
 /// Every scene object has exactly one transform, its first component. Left-handed, +Z forward;
 /// Euler angles in degrees, applied Z, then X, then Y about the fixed world axes.
 class Transform final : public Component {
-public:
+  public:
     // local pose
     glm::vec3 localPosition() const { return localPosition_; }
     glm::quat localRotation() const { return localRotation_; }
@@ -41,7 +41,9 @@ public:
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     /// Move by a world-space offset.
     void translate(const glm::vec3& worldOffset) { setPosition(position() + worldOffset); }
-    glm::vec3 transformPoint(const glm::vec3& local) const { return glm::vec3(localToWorld() * glm::vec4(local, 1)); }
+    glm::vec3 transformPoint(const glm::vec3& local) const {
+        return glm::vec3(localToWorld() * glm::vec4(local, 1));
+    }
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const {
         return glm::vec3(worldToLocal() * glm::vec4(world, 1));
     }
@@ -65,7 +67,7 @@ public:
     bool isChildOf(const Transform* ancestor) const;
     Transform& root();
 
-private:
+  private:
     friend class World;
     void detachFromParent();
 

@@ -35,11 +35,13 @@ World& World::current() {
     return *current_;
 }
 
-bool World::exists() { return current_ != nullptr; }
+bool World::exists() {
+    return current_ != nullptr;
+}
 
 void World::logHookException(const Component& component, const char* hook, const char* what) {
-    Log::error(fmt::format("Exception in {} of {} on \"{}\": {}", hook, component.className(), component.gameObject().name(),
-                           what));
+    Log::error(fmt::format("Exception in {} of {} on \"{}\": {}", hook, component.className(),
+                           component.gameObject().name(), what));
 }
 
 // ---- objects ------------------------------------------------------------------------------------
@@ -124,14 +126,17 @@ void World::refreshActivation(SceneObject& root) {
             anyEnabled |= c->enableCalled_;
             anyUnawoken |= !c->awoken_ || (c->enabled_ && !c->enableCalled_);
         }
-        if (active && anyUnawoken) activate(*o);
-        else if (!active && anyEnabled) deactivate(*o);
+        if (active && anyUnawoken)
+            activate(*o);
+        else if (!active && anyEnabled)
+            deactivate(*o);
     }
 }
 
 void World::componentEnabledChanged(Component& c) {
     if (c.isDestroyed() || suspended_ > 0 || !c.awoken_) {
-        if (!c.awoken_ && c.enabled_ && c.object_->activeInHierarchy() && suspended_ == 0) activate(*c.object_);
+        if (!c.awoken_ && c.enabled_ && c.object_->activeInHierarchy() && suspended_ == 0)
+            activate(*c.object_);
         return;
     }
     if (c.enabled_ && !c.enableCalled_ && c.object_->activeInHierarchy()) {
@@ -169,7 +174,9 @@ void World::markDestroyed(SceneObject& o) {
     needsCompact_ = true;
 }
 
-void World::destroy(SceneObject& object) { markDestroyed(object); }
+void World::destroy(SceneObject& object) {
+    markDestroyed(object);
+}
 
 void World::destroy(SceneObject& object, float delay) {
     if (delay <= 0) {
@@ -222,10 +229,13 @@ std::vector<SceneObject*> World::rootObjects() const {
 
 void World::addSystem(System* system) {
     systems_.push_back(system);
-    std::stable_sort(systems_.begin(), systems_.end(), [](System* a, System* b) { return a->order() < b->order(); });
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](System* a, System* b) { return a->order() < b->order(); });
 }
 
-void World::removeSystem(System* system) { std::erase(systems_, system); }
+void World::removeSystem(System* system) {
+    std::erase(systems_, system);
+}
 
 void World::frame(float unscaledDt) {
     Clock& k = clock_;
@@ -236,7 +246,8 @@ void World::frame(float unscaledDt) {
     k.time += k.deltaTime;
 
     // 1. input
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->frameStart();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->frameStart();
     // 2. first-frame hooks
     runStarts();
     // 3. physics
@@ -253,7 +264,8 @@ void World::frame(float unscaledDt) {
     runRoutines();
     runInvokes();
     // 6. tweens
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterRoutines(k.deltaTime, k.unscaledDeltaTime);
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->afterRoutines(k.deltaTime, k.unscaledDeltaTime);
     // 7. late ticks, then cameras and rendering
     count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -261,7 +273,8 @@ void World::frame(float unscaledDt) {
         if (c && c->started_ && c->enableCalled_ && !c->isDestroyed() && c->wantsTicks())
             guard(*c, "lateUpdate", [c] { c->lateUpdate(); });
     }
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterLateTicks();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->afterLateTicks();
     // 8. removals, then a requested scene load
     endOfFrame();
 }
@@ -295,7 +308,8 @@ void World::runPhysics(float scaledDt) {
             if (c && c->started_ && c->enableCalled_ && !c->isDestroyed() && c->wantsTicks())
                 guard(*c, "fixedUpdate", [c] { c->fixedUpdate(); });
         }
-        for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->physicsStep(static_cast<float>(step));
+        for (std::size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->physicsStep(static_cast<float>(step));
         inPhysics_ = false;
     }
     if (k.physicsAccumulator < 0) k.physicsAccumulator = 0;
@@ -307,8 +321,8 @@ RoutineHandle World::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     if (!h) return {};
     if (owner.isDestroyed() || !owner.gameObject().activeInHierarchy()) {
-        Log::error(fmt::format("Routine of {} on \"{}\" not started: the object is inactive", owner.className(),
-                               owner.gameObject().name()));
+        Log::error(fmt::format("Routine of {} on \"{}\" not started: the object is inactive",
+                               owner.className(), owner.gameObject().name()));
         h.destroy();
         return {};
     }
@@ -331,8 +345,8 @@ void World::resumeRoutine(RoutineEntry& e) {
         try {
             std::rethrow_exception(p.error);
         } catch (const std::exception& ex) {
-            Log::error(fmt::format("Exception in a routine of {}: {}", owner ? owner->className() : "a removed component",
-                                   ex.what()));
+            Log::error(fmt::format("Exception in a routine of {}: {}",
+                                   owner ? owner->className() : "a removed component", ex.what()));
         } catch (...) {
             Log::error("Unknown exception in a routine");
         }
@@ -344,8 +358,10 @@ void World::resumeRoutine(RoutineEntry& e) {
         return;
     }
     p.wakeFrame = clock_.frameCount + 1;
-    if (p.kind == Routine::WaitKind::Scaled) p.wakeAt = clock_.time + p.pendingSeconds;
-    else if (p.kind == Routine::WaitKind::Realtime) p.wakeAt = clock_.unscaledTime + p.pendingSeconds;
+    if (p.kind == Routine::WaitKind::Scaled)
+        p.wakeAt = clock_.time + p.pendingSeconds;
+    else if (p.kind == Routine::WaitKind::Realtime)
+        p.wakeAt = clock_.unscaledTime + p.pendingSeconds;
 }
 
 void World::stopRoutine(RoutineHandle handle) {
@@ -437,13 +453,15 @@ void World::finalizeDestroyed() {
             SceneObject* o = c->object_;
             if (o->isDestroyed()) continue;
             auto& list = o->components_;
-            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
+                       list.end());
         }
         auto objs = std::move(dyingObjects_);
         dyingObjects_.clear();
         for (SceneObject* o : objs) {
             o->transform_->detachFromParent();
-            for (Transform* child : std::vector<Transform*>(o->transform_->children_)) child->parent_ = nullptr;
+            for (Transform* child : std::vector<Transform*>(o->transform_->children_))
+                child->parent_ = nullptr;
             o->transform_->children_.clear();
         }
         std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->isDestroyed(); });
@@ -454,9 +472,11 @@ void World::endOfFrame() {
     for (auto& d : delayedDestroys_)
         if (clock_.time + 1e-9 >= d.due)
             if (SceneObject* o = d.target.get()) markDestroyed(*o);
-    std::erase_if(delayedDestroys_, [this](const DelayedDestroy& d) { return !d.target || clock_.time + 1e-9 >= d.due; });
+    std::erase_if(delayedDestroys_,
+                  [this](const DelayedDestroy& d) { return !d.target || clock_.time + 1e-9 >= d.due; });
     finalizeDestroyed();
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->endOfFrame();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->endOfFrame();
     if (pendingLoader_) {
         auto loader = std::move(pendingLoader_);
         pendingLoader_ = nullptr;
@@ -466,7 +486,8 @@ void World::endOfFrame() {
 
 bool World::requestSceneLoad(std::string name, std::function<void()> loader) {
     if (pendingLoader_) {
-        Log::error(fmt::format("A load of \"{}\" is already pending; the load of \"{}\" is ignored", pendingSceneName_, name));
+        Log::error(fmt::format("A load of \"{}\" is already pending; the load of \"{}\" is ignored",
+                               pendingSceneName_, name));
         return false;
     }
     pendingSceneName_ = std::move(name);
@@ -475,7 +496,8 @@ bool World::requestSceneLoad(std::string name, std::function<void()> loader) {
 }
 
 void World::replaceScene(const std::string& name, const std::function<void()>& loader) {
-    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->sceneUnloading();
+    for (std::size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->sceneUnloading();
     for (auto& o : objects_)
         if (o && !o->isDestroyed() && o->scene_ != SceneObject::kSurvivingScene && !o->transform_->parent())
             markDestroyed(*o);
@@ -494,19 +516,37 @@ void World::replaceScene(const std::string& name, const std::function<void()>& l
 
 // ---- Time ---------------------------------------------------------------------------------------
 
-float Time::deltaTime() { return World::exists() ? World::current().clock().deltaTime : 0.0f; }
-float Time::unscaledDeltaTime() { return World::exists() ? World::current().clock().unscaledDeltaTime : 0.0f; }
-double Time::time() { return World::exists() ? World::current().clock().time : 0.0; }
-double Time::unscaledTime() { return World::exists() ? World::current().clock().unscaledTime : 0.0; }
-float Time::timeScale() { return World::exists() ? World::current().clock().timeScale : 1.0f; }
-float Time::physicsStep() { return World::exists() ? World::current().clock().physicsStep : kDefaultPhysicsStep; }
-long Time::frameCount() { return World::exists() ? World::current().clock().frameCount : 0; }
+float Time::deltaTime() {
+    return World::exists() ? World::current().clock().deltaTime : 0.0f;
+}
+float Time::unscaledDeltaTime() {
+    return World::exists() ? World::current().clock().unscaledDeltaTime : 0.0f;
+}
+double Time::time() {
+    return World::exists() ? World::current().clock().time : 0.0;
+}
+double Time::unscaledTime() {
+    return World::exists() ? World::current().clock().unscaledTime : 0.0;
+}
+float Time::timeScale() {
+    return World::exists() ? World::current().clock().timeScale : 1.0f;
+}
+float Time::physicsStep() {
+    return World::exists() ? World::current().clock().physicsStep : kDefaultPhysicsStep;
+}
+long Time::frameCount() {
+    return World::exists() ? World::current().clock().frameCount : 0;
+}
 
 namespace {
 int gTargetFrameRate = 60;
 }
-int Time::targetFrameRate() { return gTargetFrameRate; }
-void Time::setTargetFrameRate(int fps) { gTargetFrameRate = fps; }
+int Time::targetFrameRate() {
+    return gTargetFrameRate;
+}
+void Time::setTargetFrameRate(int fps) {
+    gTargetFrameRate = fps;
+}
 
 void Time::setTimeScale(float scale) {
     if (!(scale >= 0) || !std::isfinite(scale)) {

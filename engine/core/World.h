@@ -15,7 +15,7 @@ namespace engine {
 /// A facility that takes part in the frame (physics, tweens, cameras, rendering). The world calls
 /// the hooks at fixed points of the frame; see docs/architecture.md.
 class System {
-public:
+  public:
     virtual ~System() = default;
     /// Step 1: input for this frame.
     virtual void frameStart() {}
@@ -34,7 +34,7 @@ public:
 };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -144,7 +144,7 @@ public:
     void refreshActivation(SceneObject& root);
     void componentEnabledChanged(Component& component);
 
-private:
+  private:
     struct RoutineEntry {
         std::uint64_t id;
         Ref<Component> owner;

@@ -171,7 +171,8 @@ void InputScript::apply(double frameStart, double frameEnd, InputState& state) c
     const double from = frameStart - kTolerance, to = frameEnd - kTolerance;
     auto first = std::lower_bound(events_.begin(), events_.end(), from,
                                   [](const InputEvent& e, double t) { return e.time < t; });
-    for (auto it = first; it != events_.end() && it->time < to; ++it) feed(*it, state);
+    for (auto it = first; it != events_.end() && it->time < to; ++it)
+        feed(*it, state);
 }
 
 } // namespace engine

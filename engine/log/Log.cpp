@@ -31,14 +31,15 @@ void Log::write(LogLevel level, std::string message) {
     LogState& s = state();
     LogEntry entry{level, std::move(message), s.clock ? s.clock() : 0.0};
     if (s.echo) {
-        const char* prefix = level == LogLevel::Error ? "\x1b[31merror\x1b[0m: "
+        const char* prefix = level == LogLevel::Error     ? "\x1b[31merror\x1b[0m: "
                              : level == LogLevel::Warning ? "\x1b[33mwarning\x1b[0m: "
-                                                           : "";
+                                                          : "";
         std::fprintf(stderr, "%s%s\n", prefix, ansiText(entry.message).c_str());
     }
     // Copy so that a sink may add or remove sinks while it runs.
     auto sinks = s.sinks;
-    for (auto& [id, sink] : sinks) sink(entry);
+    for (auto& [id, sink] : sinks)
+        sink(entry);
 }
 
 int Log::addSink(Sink sink) {
@@ -48,10 +49,18 @@ int Log::addSink(Sink sink) {
     return id;
 }
 
-void Log::removeSink(int id) { state().sinks.erase(id); }
-void Log::setTerminalEcho(bool on) { state().echo = on; }
-bool Log::terminalEcho() { return state().echo; }
-void Log::setClock(std::function<double()> clock) { state().clock = std::move(clock); }
+void Log::removeSink(int id) {
+    state().sinks.erase(id);
+}
+void Log::setTerminalEcho(bool on) {
+    state().echo = on;
+}
+bool Log::terminalEcho() {
+    return state().echo;
+}
+void Log::setClock(std::function<double()> clock) {
+    state().clock = std::move(clock);
+}
 
 std::string Log::plainText(const std::string& message) {
     if (message.find('<') == std::string::npos) return message;
@@ -85,9 +94,12 @@ std::string Log::ansiText(const std::string& message) {
 
 const char* Log::levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
@@ -96,7 +108,9 @@ LogCapture::LogCapture() {
     sink_ = Log::addSink([this](const LogEntry& e) { entries_.push_back(e); });
 }
 
-LogCapture::~LogCapture() { Log::removeSink(sink_); }
+LogCapture::~LogCapture() {
+    Log::removeSink(sink_);
+}
 
 std::vector<LogEntry> LogCapture::of(LogLevel level) const {
     std::vector<LogEntry> out;
@@ -105,7 +119,9 @@ std::vector<LogEntry> LogCapture::of(LogLevel level) const {
     return out;
 }
 
-bool LogCapture::contains(const std::string& fragment) const { return count(fragment) > 0; }
+bool LogCapture::contains(const std::string& fragment) const {
+    return count(fragment) > 0;
+}
 
 int LogCapture::count(const std::string& fragment) const {
     int n = 0;

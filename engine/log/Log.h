@@ -24,7 +24,7 @@ struct LogEntry {
 
 /// The process-wide log. Not thread-safe: the game has one thread.
 class Log {
-public:
+  public:
     using Sink = std::function<void(const LogEntry&)>;
 
     /// Write an entry of the given level.
@@ -56,7 +56,7 @@ public:
 
 /// Collects log entries while alive (for tests and the headless report).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -71,7 +71,7 @@ public:
     int count(const std::string& fragment) const;
     void clear() { entries_.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> entries_;
     int sink_ = -1;
 };

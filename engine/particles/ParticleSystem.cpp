@@ -3,9 +3,9 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/random/Random.h"
 #include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/MeshRenderer.h"
-#include "engine/random/Random.h"
 
 #include <cmath>
 
@@ -32,7 +32,9 @@ void ParticleSystem::onDestroy() {
         if (SceneObject* o = p.object.get()) World::current().destroy(*o);
 }
 
-void ParticleSystem::Play() { playing_ = true; }
+void ParticleSystem::Play() {
+    playing_ = true;
+}
 void ParticleSystem::Stop() {
     playing_ = false;
     emitDebt_ = 0;
@@ -47,7 +49,8 @@ void ParticleSystem::setMaterial(const MaterialRef& m) {
 
 int ParticleSystem::aliveCount() const {
     int n = 0;
-    for (const auto& p : particles_) n += p.alive;
+    for (const auto& p : particles_)
+        n += p.alive;
     return n;
 }
 

@@ -10,17 +10,17 @@
 namespace engine {
 
 class ParticleSystem : public Component {
-public:
+  public:
     // emission
-    float emissionRate = 30;   ///< particles per second while playing
+    float emissionRate = 30; ///< particles per second while playing
     int maxParticles = 40;
     bool playOnAwake = false;
     // each particle
-    float lifetime = 0.6f;     ///< seconds
-    float startSpeed = 2.0f;   ///< metres per second, along the emitter's up axis
-    float spread = 35.0f;      ///< cone half-angle in degrees
+    float lifetime = 0.6f;   ///< seconds
+    float startSpeed = 2.0f; ///< metres per second, along the emitter's up axis
+    float spread = 35.0f;    ///< cone half-angle in degrees
     float startSize = 0.12f;
-    float gravity = 4.0f;      ///< metres per second squared, downwards
+    float gravity = 4.0f; ///< metres per second squared, downwards
     glm::vec4 color{1.0f};
     MaterialRef material;
     MeshRef mesh{"cube"};
@@ -37,7 +37,7 @@ public:
     void update() override;
     void onDestroy() override;
 
-private:
+  private:
     struct Particle {
         Ref<SceneObject> object;
         glm::vec3 velocity{0.0f};

@@ -21,16 +21,22 @@ void Random::seed(std::uint32_t seed) {
     state().seed = seed;
 }
 
-std::uint32_t Random::lastSeed() { return state().seed; }
+std::uint32_t Random::lastSeed() {
+    return state().seed;
+}
 
-std::uint32_t Random::next() { return state().gen(); }
+std::uint32_t Random::next() {
+    return state().gen();
+}
 
 float Random::value01() {
     // Rejection keeps the 2^24 + 1 outcomes equally likely.
     constexpr std::uint32_t outcomes = kSteps + 1;
     constexpr std::uint32_t limit = (0xFFFFFFFFu / outcomes) * outcomes;
     std::uint32_t r;
-    do r = state().gen(); while (r >= limit);
+    do
+        r = state().gen();
+    while (r >= limit);
     return static_cast<float>(r % outcomes) / static_cast<float>(kSteps);
 }
 

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     /// Reseed the generator (the same seed gives the same draws on every machine).
     static void seed(std::uint32_t seed);
     /// @return the seed given last (0 before any seed call)

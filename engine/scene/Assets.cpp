@@ -22,8 +22,12 @@ fs::path& rootPath() {
 }
 } // namespace
 
-void Assets::setRoot(const fs::path& root) { rootPath() = root; }
-const fs::path& Assets::root() { return rootPath(); }
+void Assets::setRoot(const fs::path& root) {
+    rootPath() = root;
+}
+const fs::path& Assets::root() {
+    return rootPath();
+}
 
 fs::path Assets::resolve(const std::string& name, const std::string& extension) {
     auto refuse = [&](const std::string& why) {
@@ -31,7 +35,8 @@ fs::path Assets::resolve(const std::string& name, const std::string& extension) 
     };
     if (name.empty()) throw refuse("is empty");
     for (char c : name)
-        if (static_cast<unsigned char>(c) < 32 || c == '\\' || c == ':') throw refuse("has a character that names may not hold");
+        if (static_cast<unsigned char>(c) < 32 || c == '\\' || c == ':')
+            throw refuse("has a character that names may not hold");
     fs::path rel(name);
     if (rel.is_absolute() || name[0] == '/') throw refuse("is absolute");
     for (const auto& part : rel)
@@ -79,7 +84,8 @@ Json Assets::readJson(const fs::path& file) {
         std::string what = e.what();
         auto pos = what.find("syntax error");
         if (pos != std::string::npos) what = what.substr(pos);
-        throw AssetError(fmt::format("{}: line {}, column {}: malformed JSON ({})", displayName(file), line, column, what));
+        throw AssetError(fmt::format("{}: line {}, column {}: malformed JSON ({})", displayName(file), line,
+                                     column, what));
     }
 }
 
@@ -93,7 +99,7 @@ std::map<std::string, std::shared_ptr<void>>& cache() {
 
 /// Reads fields of a settings asset: settings hold no object references.
 class SettingsReadContext : public ReadContext {
-public:
+  public:
     explicit SettingsReadContext(std::string file) : file_(std::move(file)) {}
     void resolveObject(const Json&, std::function<std::string(SceneObject*)>) override {
         throw FieldError("settings assets cannot refer to scene objects");
@@ -113,10 +119,12 @@ public:
             throw FieldError(e.what());
         }
     }
-    void error(const std::string& message) override { errors.push_back(file_ + ": " + place() + ": " + message); }
+    void error(const std::string& message) override {
+        errors.push_back(file_ + ": " + place() + ": " + message);
+    }
     std::vector<std::string> errors;
 
-private:
+  private:
     std::string file_;
 };
 } // namespace
@@ -136,7 +144,8 @@ std::shared_ptr<const Template> SettingsReadContext::templateAsset(const std::st
 
 std::shared_ptr<void> SettingsAssets::loadOrThrow(const std::string& name, std::type_index type) {
     const ClassInfo* info = ClassRegistry::find(type);
-    if (!info || !info->isSettings) throw AssetError("\"" + name + "\": the requested class is not a registered settings class");
+    if (!info || !info->isSettings)
+        throw AssetError("\"" + name + "\": the requested class is not a registered settings class");
     std::string key = name + "#" + info->name;
     auto it = cache().find(key);
     if (it != cache().end()) return it->second;
@@ -144,23 +153,28 @@ std::shared_ptr<void> SettingsAssets::loadOrThrow(const std::string& name, std::
     fs::path file = Assets::resolve(name, ".json");
     Json json = Assets::readJson(file);
     std::string display = Assets::displayName(file);
-    if (!json.is_object()) throw AssetError(display + ": expected an object {\"class\": ..., \"fields\": {...}}");
+    if (!json.is_object())
+        throw AssetError(display + ": expected an object {\"class\": ..., \"fields\": {...}}");
     if (json.contains("class")) {
         if (!json["class"].is_string() || json["class"].get<std::string>() != info->name)
-            throw AssetError(display + ": class: expected \"" + info->name + "\", found " + jsonKind(json["class"]));
+            throw AssetError(display + ": class: expected \"" + info->name + "\", found " +
+                             jsonKind(json["class"]));
     }
     for (auto i = json.begin(); i != json.end(); ++i)
         if (i.key() != "class" && i.key() != "fields")
-            throw AssetError(display + ": " + i.key() + ": unknown entry (expected \"class\" and \"fields\")");
+            throw AssetError(display + ": " + i.key() +
+                             ": unknown entry (expected \"class\" and \"fields\")");
     std::shared_ptr<void> asset = info->createSettings();
     if (json.contains("fields")) {
-        if (!json["fields"].is_object()) throw AssetError(display + ": fields: expected an object, found " + jsonKind(json["fields"]));
+        if (!json["fields"].is_object())
+            throw AssetError(display + ": fields: expected an object, found " + jsonKind(json["fields"]));
         SettingsReadContext ctx(display);
         ctx.push("fields");
         readFields(json["fields"], asset.get(), ClassRegistry::allFields(*info), ctx, info->name);
         if (!ctx.errors.empty()) {
             std::string all;
-            for (auto& e : ctx.errors) all += (all.empty() ? "" : "\n") + e;
+            for (auto& e : ctx.errors)
+                all += (all.empty() ? "" : "\n") + e;
             throw AssetError(all);
         }
     }
@@ -183,6 +197,8 @@ std::shared_ptr<void> SettingsAssets::reload(const std::string& name, std::type_
     return load(name, type);
 }
 
-void SettingsAssets::clearCache() { cache().clear(); }
+void SettingsAssets::clearCache() {
+    cache().clear();
+}
 
 } // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Assets {
-public:
+  public:
     /// Set the assets folder (the default is the one the build was configured with).
     static void setRoot(const std::filesystem::path& root);
     static const std::filesystem::path& root();
@@ -30,7 +30,7 @@ public:
 /// assets/resources/NAME.json as {"class": "HealthData", "fields": {...}}. Each is loaded once per
 /// process and shared.
 class SettingsAssets {
-public:
+  public:
     /// @return the asset with this name (e.g. "resources/BoxHealth") of the given class, loaded once;
     /// null with a logged error when it is missing or malformed
     static std::shared_ptr<void> load(const std::string& name, std::type_index type);

@@ -11,12 +11,13 @@
 namespace engine {
 
 namespace {
-const std::set<std::string> kObjectKeys = {"id", "name", "active", "layer", "position", "rotation", "scale",
-                                           "survives", "components", "children"};
-const std::set<std::string> kInstanceKeys = {"template", "id", "name", "active", "layer", "position", "rotation",
-                                             "scale", "survives", "overrides", "children"};
-const std::set<std::string> kOverrideKeys = {"object", "name", "active", "layer", "position", "rotation", "scale",
-                                             "components"};
+const std::set<std::string> kObjectKeys = {"id",       "name",  "active",   "layer",      "position",
+                                           "rotation", "scale", "survives", "components", "children"};
+const std::set<std::string> kInstanceKeys = {"template", "id",        "name",     "active",
+                                             "layer",    "position",  "rotation", "scale",
+                                             "survives", "overrides", "children"};
+const std::set<std::string> kOverrideKeys = {"object",   "name",     "active", "layer",
+                                             "position", "rotation", "scale",  "components"};
 const std::set<std::string> kComponentKeys = {"type", "enabled", "fields"};
 
 /// Scoped path segment for error places.
@@ -31,7 +32,9 @@ SceneReader::SceneReader(std::string file) : file_(std::move(file)), scope_(std:
     World::current().suspendHooks();
 }
 
-SceneReader::~SceneReader() { World::current().resumeHooks(); }
+SceneReader::~SceneReader() {
+    World::current().resumeHooks();
+}
 
 void SceneReader::error(const std::string& message) {
     std::string p = place();
@@ -117,11 +120,13 @@ SceneObject* SceneReader::readObject(const Json& spec, Transform* parent) {
     for (auto it = spec.begin(); it != spec.end(); ++it)
         if (!kObjectKeys.count(it.key())) {
             Place p(*this, it.key());
-            error("unknown entry of an object (expected id, name, active, layer, position, rotation, scale, survives, components, children)");
+            error("unknown entry of an object (expected id, name, active, layer, position, rotation, scale, "
+                  "survives, components, children)");
         }
     std::string name = "Object";
     if (spec.contains("name")) {
-        if (spec["name"].is_string()) name = spec["name"].get<std::string>();
+        if (spec["name"].is_string())
+            name = spec["name"].get<std::string>();
         else {
             Place p(*this, "name");
             error("expected a text, found " + jsonKind(spec["name"]));
@@ -164,27 +169,37 @@ void SceneReader::readObjectBody(SceneObject& o, const Json& spec, bool isOverri
     }
     if (isOverride && spec.contains("name")) {
         Place p(*this, "name");
-        if (spec["name"].is_string()) o.setName(spec["name"].get<std::string>());
-        else error("expected a text, found " + jsonKind(spec["name"]));
+        if (spec["name"].is_string())
+            o.setName(spec["name"].get<std::string>());
+        else
+            error("expected a text, found " + jsonKind(spec["name"]));
     }
     if (spec.contains("active")) {
         Place p(*this, "active");
-        if (spec["active"].is_boolean()) o.setActive(spec["active"].get<bool>());
-        else error("expected true or false, found " + jsonKind(spec["active"]));
+        if (spec["active"].is_boolean())
+            o.setActive(spec["active"].get<bool>());
+        else
+            error("expected true or false, found " + jsonKind(spec["active"]));
     }
     if (spec.contains("layer")) {
         Place p(*this, "layer");
         const Json& l = spec["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) o.setLayer(l.get<int>());
-        else if (l.is_string() && Layers::fromName(l.get<std::string>()) >= 0) o.setLayer(Layers::fromName(l.get<std::string>()));
-        else error("expected a layer name or a number 0..31, found " + jsonKind(l));
+        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32)
+            o.setLayer(l.get<int>());
+        else if (l.is_string() && Layers::fromName(l.get<std::string>()) >= 0)
+            o.setLayer(Layers::fromName(l.get<std::string>()));
+        else
+            error("expected a layer name or a number 0..31, found " + jsonKind(l));
     }
     if (spec.contains("survives")) {
         Place p(*this, "survives");
-        if (!spec["survives"].is_boolean()) error("expected true or false, found " + jsonKind(spec["survives"]));
+        if (!spec["survives"].is_boolean())
+            error("expected true or false, found " + jsonKind(spec["survives"]));
         else if (spec["survives"].get<bool>()) {
-            if (o.transform().parent()) error("only objects at the top of a scene can survive scene loads");
-            else World::current().dontDestroyOnLoad(o);
+            if (o.transform().parent())
+                error("only objects at the top of a scene can survive scene loads");
+            else
+                World::current().dontDestroyOnLoad(o);
         }
     }
     readPose(o, spec);
@@ -247,20 +262,25 @@ void SceneReader::readComponents(SceneObject& o, const Json& list, bool override
                 continue;
             }
             if (type == "Transform") {
-                error("every object has its transform already; set position, rotation and scale on the object");
+                error(
+                    "every object has its transform already; set position, rotation and scale on the object");
                 continue;
             }
             target = &o.attach(info->create());
         }
         if (c.contains("enabled")) {
             Place k(*this, "enabled");
-            if (c["enabled"].is_boolean()) target->setEnabled(c["enabled"].get<bool>());
-            else error("expected true or false, found " + jsonKind(c["enabled"]));
+            if (c["enabled"].is_boolean())
+                target->setEnabled(c["enabled"].get<bool>());
+            else
+                error("expected true or false, found " + jsonKind(c["enabled"]));
         }
         if (c.contains("fields")) {
             Place k(*this, "fields");
-            if (!c["fields"].is_object()) error("expected an object of fields, found " + jsonKind(c["fields"]));
-            else readFields(c["fields"], target, ClassRegistry::allFields(*info), *this, type);
+            if (!c["fields"].is_object())
+                error("expected an object of fields, found " + jsonKind(c["fields"]));
+            else
+                readFields(c["fields"], target, ClassRegistry::allFields(*info), *this, type);
         }
     }
 }
@@ -269,7 +289,8 @@ SceneObject* SceneReader::readInstance(const Json& spec, Transform* parent) {
     for (auto it = spec.begin(); it != spec.end(); ++it)
         if (!kInstanceKeys.count(it.key())) {
             Place p(*this, it.key());
-            error("unknown entry of a template instance (expected template, id, name, active, layer, position, rotation, scale, survives, overrides, children)");
+            error("unknown entry of a template instance (expected template, id, name, active, layer, "
+                  "position, rotation, scale, survives, overrides, children)");
         }
     if (!spec["template"].is_string()) {
         Place p(*this, "template");
@@ -296,7 +317,8 @@ SceneObject* SceneReader::readInstance(const Json& spec, Transform* parent) {
     if (spec.contains("overrides")) {
         Place p(*this, "overrides");
         const Json& list = spec["overrides"];
-        if (!list.is_array()) error("expected an array of overrides, found " + jsonKind(list));
+        if (!list.is_array())
+            error("expected an array of overrides, found " + jsonKind(list));
         else
             for (std::size_t i = 0; i < list.size(); ++i) {
                 Place q(*this, "[" + std::to_string(i) + "]");
@@ -308,9 +330,11 @@ SceneObject* SceneReader::readInstance(const Json& spec, Transform* parent) {
                 for (auto it = ov.begin(); it != ov.end(); ++it)
                     if (!kOverrideKeys.count(it.key())) {
                         Place k(*this, it.key());
-                        error("unknown entry of an override (expected object, name, active, layer, position, rotation, scale, components)");
+                        error("unknown entry of an override (expected object, name, active, layer, position, "
+                              "rotation, scale, components)");
                     }
-                std::string path = ov.contains("object") && ov["object"].is_string() ? ov["object"].get<std::string>() : "";
+                std::string path =
+                    ov.contains("object") && ov["object"].is_string() ? ov["object"].get<std::string>() : "";
                 Transform* t = root->transform().find(path);
                 if (!t) {
                     Place k(*this, "object");
@@ -345,11 +369,13 @@ bool SceneReader::finish() {
             target = t ? &t->gameObject() : nullptr;
         }
         if (!target) {
-            errors_.push_back(f.file + ": " + f.place + ": the reference \"" + f.ref + "\" names no object in this file" +
+            errors_.push_back(f.file + ": " + f.place + ": the reference \"" + f.ref +
+                              "\" names no object in this file" +
                               (rest.empty() ? "" : " (or no child at that path)"));
             continue;
         }
-        if (std::string err = f.assign(target); !err.empty()) errors_.push_back(f.file + ": " + f.place + ": " + err);
+        if (std::string err = f.assign(target); !err.empty())
+            errors_.push_back(f.file + ": " + f.place + ": " + err);
     }
     fixups_.clear();
     if (!errors_.empty()) {

@@ -17,7 +17,7 @@ class Template;
 /// One load: objects are created with hooks suspended, references resolved once all exist, then the
 /// creation hooks run in order. Any error undoes the whole load.
 class SceneReader : public ReadContext {
-public:
+  public:
     explicit SceneReader(std::string file);
     ~SceneReader() override;
 
@@ -40,7 +40,7 @@ public:
     std::string assetPath(const std::string& name) override;
     void error(const std::string& message) override;
 
-private:
+  private:
     using Scope = std::map<std::string, SceneObject*>;
     struct Fixup {
         std::shared_ptr<Scope> scope;

@@ -29,7 +29,8 @@ void Scenes::loadBuildList() {
     if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array())
         throw AssetError(display + ": expected {\"scenes\": [\"MainMenu\", \"Level_1\", ...]}");
     for (auto i = json.begin(); i != json.end(); ++i)
-        if (i.key() != "scenes") throw AssetError(display + ": " + i.key() + ": unknown entry (expected only \"scenes\")");
+        if (i.key() != "scenes")
+            throw AssetError(display + ": " + i.key() + ": unknown entry (expected only \"scenes\")");
     std::vector<std::string> names;
     std::set<std::string> seen;
     for (std::size_t i = 0; i < json["scenes"].size(); ++i) {
@@ -82,11 +83,13 @@ bool Scenes::addScene(const std::string& name) {
     SceneReader reader(Assets::displayName(file));
     reader.readScene(json);
     if (!reader.finish()) {
-        for (const auto& e : reader.errors()) Log::error(e);
+        for (const auto& e : reader.errors())
+            Log::error(e);
         return false;
     }
     for (auto& v : state().validators)
-        for (const auto& e : v(name, World::current())) Log::error(e);
+        for (const auto& e : v(name, World::current()))
+            Log::error(e);
     reader.runHooks();
     return true;
 }
@@ -98,7 +101,8 @@ bool Scenes::loadNow(const std::string& name) {
     }
     bool ok = true;
     World::current().replaceScene(name, [&] { ok = addScene(name); });
-    for (auto& l : state().listeners) l(name);
+    for (auto& l : state().listeners)
+        l(name);
     return ok;
 }
 
@@ -109,12 +113,19 @@ bool Scenes::requestLoad(const std::string& name) {
     }
     return World::current().requestSceneLoad(name, [name] {
         addScene(name);
-        for (auto& l : state().listeners) l(name);
+        for (auto& l : state().listeners)
+            l(name);
     });
 }
 
-void Scenes::addValidator(Validator validator) { state().validators.push_back(std::move(validator)); }
-void Scenes::clearValidators() { state().validators.clear(); }
-void Scenes::addLoadListener(LoadListener listener) { state().listeners.push_back(std::move(listener)); }
+void Scenes::addValidator(Validator validator) {
+    state().validators.push_back(std::move(validator));
+}
+void Scenes::clearValidators() {
+    state().validators.clear();
+}
+void Scenes::addLoadListener(LoadListener listener) {
+    state().listeners.push_back(std::move(listener));
+}
 
 } // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 class World;
 
 class Scenes {
-public:
+  public:
     /// Read assets/build.json ({"scenes": ["MainMenu", "Level_1", ...]}); throws AssetError.
     static void loadBuildList();
     /// @return the scene names of the build list in order

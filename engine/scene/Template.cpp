@@ -24,7 +24,8 @@ std::shared_ptr<const Template> Template::load(const std::string& name) {
     if (!json.is_object() || !json.contains("root") || !json["root"].is_object())
         throw AssetError(display + ": expected an object template {\"root\": {...object...}}");
     for (auto i = json.begin(); i != json.end(); ++i)
-        if (i.key() != "root") throw AssetError(display + ": " + i.key() + ": unknown entry (a template holds only \"root\")");
+        if (i.key() != "root")
+            throw AssetError(display + ": " + i.key() + ": unknown entry (a template holds only \"root\")");
     auto t = std::make_shared<Template>();
     t->name_ = name;
     t->file_ = display;
@@ -33,7 +34,9 @@ std::shared_ptr<const Template> Template::load(const std::string& name) {
     return t;
 }
 
-void Template::clearCache() { cache().clear(); }
+void Template::clearCache() {
+    cache().clear();
+}
 
 SceneObject* Template::instantiate(Transform* parent, std::optional<glm::vec3> position,
                                    std::optional<glm::quat> rotation) const {
@@ -42,26 +45,32 @@ SceneObject* Template::instantiate(Transform* parent, std::optional<glm::vec3> p
         SceneReader reader(file_);
         root = reader.readTemplate(*this, parent);
         if (!reader.finish() || !root) {
-            for (const auto& e : reader.errors()) Log::error(e);
+            for (const auto& e : reader.errors())
+                Log::error(e);
             return nullptr;
         }
         if (position) {
-            if (parent) root->transform().setLocalPosition(*position);
-            else root->transform().setPosition(*position);
+            if (parent)
+                root->transform().setLocalPosition(*position);
+            else
+                root->transform().setPosition(*position);
         }
         if (rotation) {
-            if (parent) root->transform().setLocalRotation(*rotation);
-            else root->transform().setRotation(*rotation);
+            if (parent)
+                root->transform().setLocalRotation(*rotation);
+            else
+                root->transform().setRotation(*rotation);
         }
         reader.runHooks();
     }
     return root;
 }
 
-SceneObject* instantiate(const TemplateRef& ref, std::optional<glm::vec3> position, std::optional<glm::quat> rotation,
-                         Transform* parent) {
+SceneObject* instantiate(const TemplateRef& ref, std::optional<glm::vec3> position,
+                         std::optional<glm::quat> rotation, Transform* parent) {
     if (!ref.asset) {
-        Log::error("Cannot instantiate an empty template reference" + (ref.name.empty() ? "" : " (" + ref.name + ")"));
+        Log::error("Cannot instantiate an empty template reference" +
+                   (ref.name.empty() ? "" : " (" + ref.name + ")"));
         return nullptr;
     }
     return ref.asset->instantiate(parent, position, rotation);

@@ -16,7 +16,7 @@ class SceneObject;
 class Transform;
 
 class Template {
-public:
+  public:
     /// @return the template with this name ("templates/StickPiece"), parsed once; throws AssetError
     static std::shared_ptr<const Template> load(const std::string& name);
     static void clearCache();
@@ -30,7 +30,7 @@ public:
     SceneObject* instantiate(Transform* parent = nullptr, std::optional<glm::vec3> position = std::nullopt,
                              std::optional<glm::quat> rotation = std::nullopt) const;
 
-private:
+  private:
     friend class SceneReader;
     std::string name_;
     std::string file_;

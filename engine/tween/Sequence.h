@@ -12,7 +12,7 @@ namespace engine {
 /// kills them. Build it before it starts playing (its first update); adding later throws
 /// std::logic_error. A stale handle does nothing, like TweenHandle.
 class Sequence {
-public:
+  public:
     Sequence() = default;
 
     // building
@@ -69,7 +69,7 @@ public:
     /// @return the sequence as a plain handle (for code that stores handles of any kind)
     TweenHandle handle() const { return handle_; }
 
-private:
+  private:
     friend class TweenSystem;
     explicit Sequence(TweenHandle handle) : handle_(handle) {}
 

@@ -22,7 +22,7 @@ struct Record;
 /// "not active". A default-constructed handle is stale from the start. A handle must not outlive the
 /// system that made it (the process-wide one lives until exit).
 class TweenHandle {
-public:
+  public:
     TweenHandle() = default;
 
     // state
@@ -84,7 +84,7 @@ public:
 
     bool operator==(const TweenHandle&) const = default;
 
-private:
+  private:
     friend class TweenSystem;
     friend class Sequence;
     TweenHandle(TweenSystem* system, std::uint32_t index, std::uint64_t serial)

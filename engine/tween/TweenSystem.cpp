@@ -58,7 +58,7 @@ template <class T> Track<T>* trackOf(Record& r) {
 /// Marks a call that may run user code: records discarded meanwhile are released, and records created
 /// meanwhile join the update list, when the outermost such call returns.
 class TweenSystem::Busy {
-public:
+  public:
     explicit Busy(TweenSystem& system) : system_(system) { ++system_.busy_; }
     ~Busy() {
         if (--system_.busy_ == 0) system_.flush();
@@ -66,7 +66,7 @@ public:
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 
-private:
+  private:
     TweenSystem& system_;
 };
 

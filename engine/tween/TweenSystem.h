@@ -31,7 +31,7 @@ concept TweenValue = std::same_as<T, float> || std::same_as<T, glm::vec2> || std
 /// Owns every tween, sequence and delayed call and advances them. Not thread-safe (the game has one
 /// thread). Non-copyable. Tweens, calls and clear() may be used from inside any tween callback.
 class TweenSystem {
-public:
+  public:
     TweenSystem();
     ~TweenSystem();
     TweenSystem(const TweenSystem&) = delete;
@@ -90,7 +90,7 @@ public:
     /// @return how many tweens, sequences and delayed calls exist (tweens inside sequences included)
     int activeCount() const { return static_cast<int>(live_); }
 
-private:
+  private:
     friend class TweenHandle;
     friend class Sequence;
     struct Entry {

@@ -7,7 +7,7 @@ namespace engine {
 
 /// Forwards to TweenSystem::instance(); see TweenSystem for what each call does.
 class Tweens {
-public:
+  public:
     /// @return the process-wide system
     static TweenSystem& system() { return TweenSystem::instance(); }
 

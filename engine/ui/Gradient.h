@@ -21,7 +21,7 @@ struct GradientColorKey {
 /// In assets: {"colorKeys": [{"time": 0, "color": "#ff0000"}, {"time": 1, "color": [0, 1, 0]}]}.
 /// Keys are kept sorted by time; a key time outside 0..1 is an error.
 class Gradient {
-public:
+  public:
     Gradient() = default;
     /// Keys in any order; times are clamped to 0..1.
     explicit Gradient(std::vector<GradientColorKey> keys);
@@ -32,7 +32,7 @@ public:
     const std::vector<GradientColorKey>& colorKeys() const { return keys_; }
     void setColorKeys(std::vector<GradientColorKey> keys);
 
-private:
+  private:
     std::vector<GradientColorKey> keys_;
 };
 

@@ -9,7 +9,7 @@ namespace engine {
 
 /// A drawn UI element. Fading a UI element is a tween of its colour's alpha.
 class Graphic : public Component {
-public:
+  public:
     glm::vec4 color{1, 1, 1, 1}; ///< RGBA, 0..1; multiplies what the element draws
     bool raycastTarget = true;   ///< the pointer's events can land on it
 

@@ -9,7 +9,7 @@ namespace engine {
 /// The value always reads inside [minValue, maxValue] (rounded with wholeNumbers); changing the bounds
 /// keeps it inside them. valueChanged reports every change of the value read.
 class Slider : public Component {
-public:
+  public:
     bool wholeNumbers = false; ///< round the value to whole numbers
 
     /// @return the value, clamped to the bounds (and rounded with wholeNumbers)
@@ -29,7 +29,7 @@ public:
 
     bool wantsTicks() const override { return false; }
 
-private:
+  private:
     friend void registerUiClasses();
     float clamped(float v) const;
     void changeTo(float raw);

@@ -9,13 +9,13 @@
 namespace engine {
 
 class UiImage : public Graphic {
-public:
+  public:
     /// @return the drawn fraction, 0..1
     float fillAmount() const { return fillAmount_; }
     /// Set the drawn fraction; values outside 0..1 are clamped.
     void setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
 
-private:
+  private:
     friend void registerUiClasses();
     float fillAmount_ = 1.0f;
 };

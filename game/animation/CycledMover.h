@@ -10,7 +10,7 @@ namespace Zemra {
 /// After _preDelay: up by _amplitude over _appearTime, and down again _restTime after each move began.
 /// Stops (at the lower position) once it finds itself disabled when an upward move is due.
 class CycledMover : public engine::Component {
-public:
+  public:
     // configs
     float _preDelay = 0;   ///< seconds before the first move
     float _restTime = 0;   ///< seconds from the start of one move to the start of the next
@@ -22,7 +22,7 @@ public:
     void start() override;
     bool wantsTicks() const override { return false; }
 
-private:
+  private:
     engine::Routine Cycle();
     void Move(int direction);
 };

@@ -6,12 +6,12 @@ namespace Zemra::Animations {
 
 /// Fades the alpha of the object's renderer colour and of its UI graphic to a drawn value.
 class FadeAnimation : public ZAnimation {
-public:
+  public:
     /// The error raised when the object has neither a renderer nor a UI graphic to fade.
     static constexpr const char* NothingToFadeMessage =
         "Can`t fade because there is no maskable or SpriteRenderer!";
 
-protected:
+  protected:
     /// Both fade when both exist (each to its own draw); the graphic's tween is the one returned and
     /// managed, the renderer's then runs on its own. Throws InvalidOperationError with neither.
     engine::TweenHandle CreateAnimation() override;

@@ -10,7 +10,7 @@ namespace Zemra::Common {
 /// A lifetime of (0, 0) means the object lives on. Every enable schedules a kill (through the object's
 /// Health if it has one); disabling cancels nothing, so the earliest scheduled kill wins.
 class Lifetimer : public engine::Component {
-public:
+  public:
     glm::vec2 lifetime{1, 1}; ///< range of seconds
 
     /// @return the lifetime drawn at the last enable (0 before, or when it lives on)
@@ -19,7 +19,7 @@ public:
     void onEnable() override;
     bool wantsTicks() const override { return false; }
 
-private:
+  private:
     float _calculatedLifetime = 0;
 };
 

@@ -7,7 +7,7 @@ namespace Zemra::Animations {
 
 /// Moves the world position by a drawn amount along one axis, or to a fixed end point.
 class MovementAnimation : public ZAnimation {
-public:
+  public:
     Common::Axis _axis = Common::Axis::X;
     bool _isFrom = false;         ///< start at the computed point and move back to where the object is
     glm::vec3 _endPoint{0, 0, 0}; ///< the point used in end-point mode
@@ -16,10 +16,10 @@ public:
     /// Switch between the drawn amount on the axis and _endPoint ("Switch desired mode").
     void ToggleMode() { _isEndPointMode = !_isEndPointMode; }
 
-protected:
+  protected:
     engine::TweenHandle CreateAnimation() override;
 
-private:
+  private:
     bool _isEndPointMode = false;
 };
 

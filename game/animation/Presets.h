@@ -16,7 +16,7 @@ namespace Zemra::AnimationSettings {
 
 /// Common interface of the presets.
 class AnimationSettingsBase {
-public:
+  public:
     virtual ~AnimationSettingsBase() = default;
     /// Create and start the preset's tween on the target.
     /// @return the tween's handle (its relative flag, callbacks and so on can still be set)
@@ -25,7 +25,7 @@ public:
 
 /// A move of the world position.
 class Move : public AnimationSettingsBase {
-public:
+  public:
     glm::vec3 to{0.0f};    ///< world position to reach; with isRelative the offset from the start
     float duration = 1.0f; ///< seconds
     engine::Ease ease = engine::Ease::Linear;
@@ -37,7 +37,7 @@ public:
 
 /// A uniform scale of the local scale.
 class Scale : public AnimationSettingsBase {
-public:
+  public:
     float to = 1.0f;       ///< target scale on every axis; with isRelative the amount added
     float duration = 1.0f; ///< seconds
     engine::Ease ease = engine::Ease::Linear;
@@ -49,7 +49,7 @@ public:
 
 /// A turn to Euler angles (degrees), the shortest way round.
 class Rotation : public AnimationSettingsBase {
-public:
+  public:
     glm::vec3 to{0.0f};    ///< Euler angles; with isRelative the turn added to the start
     float duration = 1.0f; ///< seconds
     engine::Ease ease = engine::Ease::Linear;
@@ -62,7 +62,7 @@ public:
 
 /// One hop to a landing point.
 class Jump : public AnimationSettingsBase {
-public:
+  public:
     glm::vec3 to{0.0f};                       ///< landing position
     float height = 1.0f;                      ///< world units above the straight line
     float duration = 1.0f;                    ///< seconds for the whole jump

@@ -1,9 +1,9 @@
 #include "game/animation/Rotator.h"
 
-#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
+#include "engine/physics/components/Rigidbody.h"
 #include "game/utilities/ZMath.h"
 
 #include <fmt/format.h>

@@ -15,7 +15,7 @@ namespace Zemra::Common {
 
 /// Turns in the tick _updateType names, by speed x speedFactor x that tick's time, in degrees.
 class Rotator : public engine::Component {
-public:
+  public:
     // settings
     glm::vec2 _speed{0, 0};      ///< range of speeds when isRandom, degrees per second
     float speed = 0;             ///< the speed when not isRandom
@@ -37,7 +37,7 @@ public:
     void fixedUpdate() override;
     void lateUpdate() override;
 
-private:
+  private:
     glm::vec2 Speed() const { return isRandom ? _speed : glm::vec2(speed); }
     void SwitchRandomness() { isRandom = !isRandom; } ///< the editor's "Switch Randomness"
     void InitTorqueVector();

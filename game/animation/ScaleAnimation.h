@@ -6,7 +6,7 @@ namespace Zemra::Animations {
 
 /// Scales the local scale uniformly to a drawn value.
 class ScaleAnimation : public ZAnimation {
-protected:
+  protected:
     engine::TweenHandle CreateAnimation() override;
 };
 

@@ -15,7 +15,7 @@ struct TweenData {
     float amplitude = 0; ///< size of the effect on every axis
     engine::Ease ease = engine::Ease::OutQuad;
 
-protected:
+  protected:
     /// Declares the three common fields for a derived record's describe().
     template <class T> static void describeCommon(engine::Fields<T>& f) {
         f.field("duration", static_cast<float T::*>(&TweenData::duration))

@@ -15,7 +15,7 @@ class Transform;
 namespace Zemra::Utilities {
 
 class TweenSugar {
-public:
+  public:
     TweenSugar() = delete;
 
     /// Restart (from the beginning, through their own play modes) the target's tween animation components

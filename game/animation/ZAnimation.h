@@ -18,7 +18,7 @@ namespace Zemra::Animations {
 /// from a range (x = minimum, y = maximum) when isRandomnessSupported. The kind of value the tween drives
 /// (colour, rotation, vector) is the subclass's business: every kind shares one handle type here.
 class ZAnimation : public engine::Component {
-public:
+  public:
     // settings, as a designer fills them in
     glm::vec2 _to{1, 1};                 ///< random end point of the animation (from x to y)
     float to = 1;                        ///< fixed end point
@@ -67,13 +67,13 @@ public:
     void onBecameVisible() override;
     bool wantsTicks() const override { return false; }
 
-protected:
+  protected:
     /// Build and return the new tween (it plays at once; the base sets its options).
     virtual engine::TweenHandle CreateAnimation() = 0;
 
     bool isIncremental = false; ///< repeat for ever, each loop going on from where the last ended
 
-private:
+  private:
     void InitAnimation();
     /// Draws a start wait, then a pause: looped when they add up to more than 0.
     bool IsLoopedMode();

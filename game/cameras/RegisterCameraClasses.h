@@ -3,4 +3,4 @@
 namespace Zemra::Cameras {
 /// Register the camera-side components.
 void RegisterCameraClasses();
-}
+} // namespace Zemra::Cameras

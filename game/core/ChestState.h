@@ -6,7 +6,7 @@ namespace Zemra {
 
 /// A reward chest is open during the run. Nothing in the game pushes it yet.
 class ChestState final : public GameState {
-public:
+  public:
     static constexpr const char* SimpleName = "ChestState";
 
     std::string ToString() const override { return SimpleName; }

@@ -10,7 +10,7 @@ namespace Zemra {
 
 /// Scene names, the level-looping rule and two switches of the framework code (resources/CoreSettings).
 class CoreSettings : public SingletonData<CoreSettings> {
-public:
+  public:
     // scenes
     std::string mainMenuSceneName = "MainMenu"; ///< the scene opened first
     std::string levelScenePrefix = "Level_";    ///< level n is this prefix followed by n

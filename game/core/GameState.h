@@ -9,7 +9,7 @@ namespace Zemra {
 /// A step of the game's flow through a level. A state carries no data, only its class matters; a new
 /// state object is made for every push.
 class GameState {
-public:
+  public:
     virtual ~GameState() = default;
 
     /// @return the class's own name without namespace, for example "WinState"

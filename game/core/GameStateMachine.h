@@ -20,7 +20,7 @@ namespace Zemra {
 /// state class the subscribers that hear every accepted push. One per scene, found or created through
 /// FindLazy; the history starts empty and subscriptions live as long as the machine.
 class GameStateMachine : public engine::Component, public ILazy {
-public:
+  public:
     using Action = std::function<void()>;
 
     // history
@@ -70,7 +70,7 @@ public:
     // engine hooks
     bool wantsTicks() const override { return false; }
 
-private:
+  private:
     struct SubscriberList {
         std::string stateName;               ///< for error messages
         std::vector<Subscriber> subscribers; ///< in subscription order

@@ -6,7 +6,7 @@ namespace Zemra {
 
 /// Kept for scenes that carry it; it has no effect on the game's flow.
 class GameStateMachineConfig : public engine::Component {
-public:
+  public:
     /// Does nothing.
     void MakeSequence() {}
 

@@ -13,7 +13,7 @@ class GameStateMachine;
 /// and LoseState to OnGameFinish. So on a win each user's OnGameWin runs before its own OnGameFinish, and
 /// users are called in the order in which they were bound. A removed user is never called again.
 class GameStateMachineUser : public engine::Component {
-public:
+  public:
     /// Creation hook: finds or creates the machine and binds the callbacks. Overrides call it first.
     void awake() override;
 
@@ -22,7 +22,7 @@ public:
     /// in which case the caller skips its work
     GameStateMachine* StateMachine();
 
-protected:
+  protected:
     // state callbacks: nothing in the base
     /// A RunningState was pushed.
     virtual void OnGameRun() {}
@@ -37,7 +37,7 @@ protected:
     /// A WinState or a LoseState was pushed: the run is over whatever the outcome.
     virtual void OnGameFinish() {}
 
-private:
+  private:
     void Bind();
 
     engine::Ref<GameStateMachine> _gameStateMachine;

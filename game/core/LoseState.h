@@ -6,7 +6,7 @@ namespace Zemra {
 
 /// The stick was used up before the finish line, or crashed on a rail: the level is lost.
 class LoseState final : public GameState {
-public:
+  public:
     static constexpr const char* SimpleName = "LoseState";
 
     std::string ToString() const override { return SimpleName; }

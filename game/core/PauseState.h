@@ -6,7 +6,7 @@ namespace Zemra {
 
 /// The run is halted; only a return to running may follow. Nothing in the game pushes it yet.
 class PauseState final : public GameState {
-public:
+  public:
     static constexpr const char* SimpleName = "PauseState";
 
     std::string ToString() const override { return SimpleName; }

@@ -6,7 +6,7 @@ namespace Zemra {
 
 /// The scene is being left. Final: no state may follow it.
 class PostgameState final : public GameState {
-public:
+  public:
     static constexpr const char* SimpleName = "PostgameState";
 
     std::string ToString() const override { return SimpleName; }

@@ -6,7 +6,7 @@ namespace Zemra {
 
 /// The run is on: the player moves and gameplay objects run.
 class RunningState final : public GameState {
-public:
+  public:
     static constexpr const char* SimpleName = "RunningState";
 
     std::string ToString() const override { return SimpleName; }

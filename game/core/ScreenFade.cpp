@@ -2,9 +2,9 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/log/Log.h"
 #include "engine/render/components/RenderSystem.h"
 #include "engine/render/components/Screen.h"
-#include "engine/log/Log.h"
 #include "game/core/SceneTransition.h"
 
 #include <algorithm>

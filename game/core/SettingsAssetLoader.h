@@ -10,7 +10,7 @@ namespace Zemra {
 /// Where SingletonData gets its assets: the engine's settings assets (assets/resources/NAME.json) by default.
 /// Tests, and builds without the engine's scene module, can put another source in its place.
 class SettingsAssetLoader {
-public:
+  public:
     /// Loads the asset of this name and class; throws a std::exception with the reason when it cannot.
     using Source = std::function<std::shared_ptr<void>(const std::string& name, std::type_index type)>;
 

@@ -17,7 +17,7 @@ namespace Zemra {
 /// Designers keep the assets in PathToResourcesFolder; our build stores that folder as assets/resources/,
 /// so CoreSettings is read from assets/resources/CoreSettings.json.
 template <class T> class SingletonData {
-public:
+  public:
     /// The folder in which designers keep the settings assets (assets/resources/ in our build).
     static constexpr const char* PathToResourcesFolder = "Assets/Resources";
 
@@ -38,10 +38,10 @@ public:
     /// @return the asset name it is loaded by, "resources/" followed by T's simple class name
     static std::string ResourceName() { return "resources/" + SimpleNameOf<T>(); }
 
-protected:
+  protected:
     SingletonData() = default;
 
-private:
+  private:
     static inline std::shared_ptr<T> _instance;
     static inline bool _failureLogged = false;
 };

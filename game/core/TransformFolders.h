@@ -10,7 +10,7 @@ namespace Zemra {
 
 /// Named empty scene objects that serve as folders for objects made at run time.
 class TransformFolders {
-public:
+  public:
     TransformFolders() = delete;
 
     /// @return the transform of the active object named exactly name; else of the folder made earlier,

@@ -6,7 +6,7 @@ namespace Zemra {
 
 /// The stick was used up after the finish line: the level is won.
 class WinState final : public GameState {
-public:
+  public:
     static constexpr const char* SimpleName = "WinState";
 
     std::string ToString() const override { return SimpleName; }

@@ -47,7 +47,8 @@ void FinishData::describe(engine::Fields<FinishData>& f) {
 }
 
 void Pickups::describe(engine::Fields<Pickups>& f) {
-    f.field("moneyBillsEnabled", &Pickups::moneyBillsEnabled).field("sticksPointsEnabled", &Pickups::sticksPointsEnabled);
+    f.field("moneyBillsEnabled", &Pickups::moneyBillsEnabled)
+        .field("sticksPointsEnabled", &Pickups::sticksPointsEnabled);
 }
 
 } // namespace Zemra::Gameplay

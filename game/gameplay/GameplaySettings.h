@@ -18,15 +18,15 @@ struct Road {
 
 struct PlayerData {
     // General
-    float pieceLength = 0;            ///< spacing of the stick's pieces along the folder's local Z
-    engine::MeshRef middleStickMesh;  ///< mesh a picked piece takes unless it is marked first
+    float pieceLength = 0;           ///< spacing of the stick's pieces along the folder's local Z
+    engine::MeshRef middleStickMesh; ///< mesh a picked piece takes unless it is marked first
     engine::TemplateRef fractureTemplate;
     engine::TemplateRef finishFractureTemplate;
     // Raycasting
     float groundRayLength = 0;
-    engine::LayerMask groundLayer;    ///< what the steering ray and the trampoline ray hit
+    engine::LayerMask groundLayer; ///< what the steering ray and the trampoline ray hit
     // On heap
-    float speedDecreaseDuration = 0;  ///< half down, half back up
+    float speedDecreaseDuration = 0; ///< half down, half back up
     float speedDecreaseFactor = 0;
     // On rail
     float jumpDuration = 0;
@@ -35,7 +35,7 @@ struct PlayerData {
     float jumpSwift = 0;
     engine::Ease jumpEase = engine::Ease::Linear;
     // Melt
-    float meltMinHeight = 0;          ///< the far piece breaks off at this local height or below
+    float meltMinHeight = 0;           ///< the far piece breaks off at this local height or below
     float meltRecoverySpeedFactor = 0; ///< per-frame multiplier of the pieces' heights when not melting
     // Crashing
     float dropLastPieceForce = 0;
@@ -80,7 +80,7 @@ struct Pickups {
 
 /// The settings asset (assets/resources/GameplaySettings.json). Everything not written there is zero.
 class GameplaySettings : public SingletonData<GameplaySettings> {
-public:
+  public:
     Road road;
     PlayerData player;
     PassengersData passengers;

@@ -1,8 +1,8 @@
 #include "game/gameplay/GameplayValidators.h"
 
-#include "engine/physics/components/Collider.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/components/Collider.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/Screen.h"
 #include "engine/scene/Scenes.h"
@@ -10,9 +10,9 @@
 #include "game/core/LevelScenes.h"
 #include "game/gameplay/GameplaySettings.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/PlayerCollider.h"
 #include "game/gameplay/PlayerMovement.h"
 #include "game/gameplay/Tutorial.h"
-#include "game/gameplay/PlayerCollider.h"
 
 #include <cmath>
 
@@ -34,21 +34,28 @@ std::vector<std::string> CheckLevelForRun(const std::string& sceneName, engine::
 
     auto players = world.findAll<Player>(true);
     if (players.size() != 1) {
-        fail("the level holds " + std::to_string(players.size()) + " Player components; exactly one is expected");
+        fail("the level holds " + std::to_string(players.size()) +
+             " Player components; exactly one is expected");
     }
     Player* player = players.empty() ? nullptr : players.front();
     if (player) {
         engine::Transform* folder = player->PiecesFolder();
-        if (!folder) fail("the Player on \"" + player->gameObject().name() + "\" has no _piecesFolder");
-        else if (folder->childCount() == 0) fail("the pieces folder \"" + folder->gameObject().name() + "\" is empty; its first child must be the starting piece");
+        if (!folder)
+            fail("the Player on \"" + player->gameObject().name() + "\" has no _piecesFolder");
+        else if (folder->childCount() == 0)
+            fail("the pieces folder \"" + folder->gameObject().name() +
+                 "\" is empty; its first child must be the starting piece");
         else if (!folder->child(0).gameObject().getComponent<PlayerCollider>())
-            fail("the starting piece \"" + folder->child(0).gameObject().name() + "\" (first child of the pieces folder) has no PlayerCollider");
+            fail("the starting piece \"" + folder->child(0).gameObject().name() +
+                 "\" (first child of the pieces folder) has no PlayerCollider");
         if (engine::Transform* parent = player->transform().parent(); parent && !nearlyIdentity(*parent))
-            fail("the player's parent \"" + parent->gameObject().name() + "\" is rotated or scaled; steering needs an unrotated, unscaled parent");
+            fail("the player's parent \"" + parent->gameObject().name() +
+                 "\" is rotated or scaled; steering needs an unrotated, unscaled parent");
         if (!player->getComponent<PlayerMovement>()) fail("the Player's object has no PlayerMovement");
     }
     bool tutorial = false;
-    for (Tutorial* t : world.findAll<Tutorial>(true)) tutorial |= t->enabled() && t->gameObject().activeInHierarchy();
+    for (Tutorial* t : world.findAll<Tutorial>(true))
+        tutorial |= t->enabled() && t->gameObject().activeInHierarchy();
     if (!tutorial) fail("no active Tutorial: nothing would start the run");
 
     // Road colliders on the ground layer.
@@ -66,13 +73,15 @@ std::vector<std::string> CheckLevelForRun(const std::string& sceneName, engine::
             camera = c;
             break;
         }
-    if (!camera) fail("no active camera");
+    if (!camera)
+        fail("no active camera");
     else if (player) {
         glm::vec3 p = player->transform().position();
         glm::vec3 screen = camera->worldToScreenPoint({p.x, 0, p.z + 5});
         glm::vec2 size = engine::Screen::size();
         if (!(screen.z > 0 && screen.x >= 0 && screen.x <= size.x && screen.y >= 0 && screen.y <= size.y))
-            fail("the camera \"" + camera->gameObject().name() + "\" does not see the road in front of the player");
+            fail("the camera \"" + camera->gameObject().name() +
+                 "\" does not see the road in front of the player");
     }
     return errors;
 }

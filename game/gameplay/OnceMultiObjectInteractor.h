@@ -6,7 +6,7 @@ namespace Zemra {
 
 /// Reacts once to the first object it accepts.
 class OnceMultiObjectInteractor : public OnceObjectInteractorBase {
-public:
+  public:
     /// @return true when the touching object is one to react to
     virtual bool CanInteract(engine::SceneObject& other) = 0;
     /// The reaction to the accepted object.

@@ -7,7 +7,7 @@ namespace Zemra {
 
 /// Reacts once to the first touch of an object that carries a T, handing on the scene's first T.
 template <class T> class OnceObjectInteractor : public OnceObjectInteractorBase {
-public:
+  public:
     virtual bool CanInteract(engine::SceneObject& other) { return true; }
     virtual void OnInteract(T* target) = 0;
     void CheckInteraction(engine::SceneObject& other) override {

@@ -4,12 +4,14 @@ namespace Zemra {
 
 void OnceObjectInteractorBase::OnCollisionEnter(const engine::Collision& collision) {
     auto type = InteractionType();
-    if (type == InteractionType::Both || type == InteractionType::Collision) CheckInteraction(*collision.gameObject);
+    if (type == InteractionType::Both || type == InteractionType::Collision)
+        CheckInteraction(*collision.gameObject);
 }
 
 void OnceObjectInteractorBase::OnTriggerEnter(engine::Collider& collider) {
     auto type = InteractionType();
-    if (type == InteractionType::Both || type == InteractionType::Trigger) CheckInteraction(collider.gameObject());
+    if (type == InteractionType::Both || type == InteractionType::Trigger)
+        CheckInteraction(collider.gameObject());
 }
 
 } // namespace Zemra

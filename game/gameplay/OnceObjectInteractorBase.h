@@ -1,8 +1,8 @@
 #pragma once
 // Turns contact callbacks into one reaction per lifetime of the component.
 
-#include "engine/physics/components/Collider.h"
 #include "engine/core/Component.h"
+#include "engine/physics/components/Collider.h"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@ namespace Zemra {
 enum class InteractionType : std::int32_t { Trigger = 0, Collision = 1, Both = 2 };
 
 class OnceObjectInteractorBase : public engine::Component {
-public:
+  public:
     /// Set when the one interaction has happened; never cleared.
     bool isObjectInside = false;
 

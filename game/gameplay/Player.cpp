@@ -1,12 +1,12 @@
 #include "game/gameplay/Player.h"
 
-#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/render/components/MeshRenderer.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/physics/components/Rigidbody.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/scene/Template.h"
 #include "game/animation/TweenSugar.h"
 #include "game/core/FindLazy.h"
@@ -14,10 +14,10 @@
 #include "game/core/LoseState.h"
 #include "game/core/WinState.h"
 #include "game/gameplay/GameplaySettings.h"
-#include "game/gameplay/PlayerMovement.h"
-#include "game/health/HealthSugar.h"
 #include "game/gameplay/PickableStickPiece.h"
 #include "game/gameplay/PlayerCollider.h"
+#include "game/gameplay/PlayerMovement.h"
+#include "game/health/HealthSugar.h"
 #include "game/utilities/ZMath.h"
 
 namespace Zemra::Gameplay {
@@ -43,7 +43,8 @@ void Player::start() {
     if (auto* first = getComponentInChildren<PlayerCollider>()) _pieces.emplace_back(&first->transform());
     engine::Transform* folder = PiecesFolder();
     if (folder && folder->childCount() > 0)
-        if (auto* r = folder->child(0).gameObject().getComponent<engine::MeshRenderer>()) _stickMaterial = r->material;
+        if (auto* r = folder->child(0).gameObject().getComponent<engine::MeshRenderer>())
+            _stickMaterial = r->material;
     if (auto* effect = _meltEffect.get()) effect->setMaterial(_stickMaterial);
 }
 
@@ -53,8 +54,10 @@ void Player::update() {
     GameStateMachine* gsm = _gsm.get();
     if (folder->childCount() == 0) {
         if (gsm) {
-            if (_isFinishCrossed) gsm->PushSafely<WinState>();
-            else gsm->PushSafely<LoseState>();
+            if (_isFinishCrossed)
+                gsm->PushSafely<WinState>();
+            else
+                gsm->PushSafely<LoseState>();
         }
         return;
     }
@@ -80,7 +83,8 @@ void Player::AddPiece(engine::Transform& newPiece) {
     newPiece.setLocalPosition({0, 0, pieceLength() * static_cast<float>(n)});
     newPiece.setLocalRotation(glm::quat(1, 0, 0, 0));
     Utilities::TweenSugar::PunchGameplay(newPiece);
-    if (!newPiece.gameObject().getComponent<PlayerCollider>()) newPiece.gameObject().addComponent<PlayerCollider>();
+    if (!newPiece.gameObject().getComponent<PlayerCollider>())
+        newPiece.gameObject().addComponent<PlayerCollider>();
     _pieces.emplace_back(&newPiece);
 }
 
@@ -104,7 +108,8 @@ void Player::DestroyWithFracture(engine::Transform& lastPiece) {
     if (!chosen || !*chosen) return; // after the finish the piece falls away as a loose body
     engine::SceneObject* debris = engine::instantiate(*chosen, lastPiece.position(), lastPiece.rotation());
     if (debris)
-        for (auto* r : debris->getComponentsInChildren<engine::MeshRenderer>(true)) r->setMaterial(_stickMaterial);
+        for (auto* r : debris->getComponentsInChildren<engine::MeshRenderer>(true))
+            r->setMaterial(_stickMaterial);
     Utilities::HealthSugar::KillSelf(engine::Ref<engine::SceneObject>(&lastPiece.gameObject()), 0, false);
 }
 

@@ -26,7 +26,7 @@ namespace Zemra::Gameplay {
 class PlayerMovement;
 
 class Player : public Unit {
-public:
+  public:
     Player();
 
     // scene
@@ -67,7 +67,7 @@ public:
     void start() override;
     void update() override;
 
-private:
+  private:
     engine::Routine MeltTimeout();
 
     engine::MaterialRef _stickMaterial;

@@ -6,7 +6,7 @@ namespace Zemra {
 
 /// Marks a piece of the player's stick: track objects react to touches of objects that carry it.
 class PlayerCollider : public engine::Component {
-public:
+  public:
     bool wantsTicks() const override { return false; }
 };
 

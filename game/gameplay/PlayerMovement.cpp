@@ -1,13 +1,13 @@
 #include "game/gameplay/PlayerMovement.h"
 
-#include "engine/physics/components/Physics.h"
-#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/render/components/Camera.h"
 #include "engine/input/InputState.h"
 #include "engine/log/Log.h"
+#include "engine/physics/components/Physics.h"
+#include "engine/physics/components/Rigidbody.h"
+#include "engine/render/components/Camera.h"
 #include "engine/tween/components/ObjectTweens.h"
 #include "game/core/GameStateMachine.h"
 #include "game/core/RunningState.h"
@@ -69,15 +69,18 @@ void PlayerMovement::OnCrashInHeap() {
     engine::Ref<PlayerMovement> self(this);
     auto get = [this] { return speedFactorr; };
     auto set = [this](const float& v) { speedFactorr = v; };
-    engine::ObjectTweens::value<float>(*this, get, set, _s->player.speedDecreaseFactor, h).onComplete([self, get, set, h] {
-        if (PlayerMovement* m = self.get()) engine::ObjectTweens::value<float>(*m, get, set, 1.0f, h);
-    });
+    engine::ObjectTweens::value<float>(*this, get, set, _s->player.speedDecreaseFactor, h)
+        .onComplete([self, get, set, h] {
+            if (PlayerMovement* m = self.get()) engine::ObjectTweens::value<float>(*m, get, set, 1.0f, h);
+        });
 }
 
 void PlayerMovement::OldInput(float xSwift, float xPosition, float roadWidth) {
     _horizontalVelocity = 0;
-    if ((xSwift > 0 && xPosition < roadWidth / 2) || (xSwift <= 0 && xPosition > -roadWidth / 2)) _horizontalVelocity = xSwift;
-    else CheckForTrampolineEffect();
+    if ((xSwift > 0 && xPosition < roadWidth / 2) || (xSwift <= 0 && xPosition > -roadWidth / 2))
+        _horizontalVelocity = xSwift;
+    else
+        CheckForTrampolineEffect();
     transform().translate(glm::vec3(_horizontalVelocity * engine::Time::deltaTime(), 0, 0));
 }
 
@@ -89,12 +92,13 @@ void PlayerMovement::CheckForTrampolineEffect() {
         body->AddForce({0, _jumpPower, 0}, engine::ForceMode::Impulse);
 }
 
-void PlayerMovement::OnGameRun() { speedFactorr = 1; }
+void PlayerMovement::OnGameRun() {
+    speedFactorr = 1;
+}
 
 void PlayerMovement::OnGameFinish() {
     speedFactorr = 0;
     setEnabled(false); // the frame tick stops for good, whatever a heap's tween still writes
-
 }
 
 } // namespace Zemra::Gameplay

@@ -19,20 +19,20 @@ class Player;
 class GameplaySettings;
 
 class PlayerMovement : public GameStateMachineUser {
-public:
+  public:
     // tuning
-    float _forwardSpeed = 0;   ///< metres per second at speed factor 1
+    float _forwardSpeed = 0; ///< metres per second at speed factor 1
     float _horizontalSpeed = 0;
-    float _jumpPower = 0;      ///< upward impulse of the trampoline effect
+    float _jumpPower = 0; ///< upward impulse of the trampoline effect
     float _jumpDuration = 0;
     engine::Ease _jumpEase = engine::Ease::Linear;
     engine::Ref<engine::Rigidbody> _rigidbody;
     engine::Ref<engine::Transform> _groundRay;
 
     // written by other objects
-    float speedFactorr = 0;    ///< 0 before the run, 1 while running, lowered by heaps, set by rails
-    float verticalSpeed = 0;   ///< metres per second added to the world Y
-    bool canHandle = true;     ///< steering on or off
+    float speedFactorr = 0;  ///< 0 before the run, 1 while running, lowered by heaps, set by rails
+    float verticalSpeed = 0; ///< metres per second added to the world Y
+    bool canHandle = true;   ///< steering on or off
 
     float ForwardSpeed() const { return _forwardSpeed * speedFactorr; }
     float HorizontalSpeed() const { return _horizontalSpeed * speedFactorr; }
@@ -50,11 +50,11 @@ public:
     void OldInput(float xSwift, float xPosition, float roadWidth);
     void CheckForTrampolineEffect();
 
-protected:
+  protected:
     void OnGameRun() override;
     void OnGameFinish() override;
 
-private:
+  private:
     float _horizontalVelocity = 0;
     float _mousePresses = 0;
     engine::Ref<Player> _player;

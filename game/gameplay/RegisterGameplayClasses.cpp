@@ -1,17 +1,17 @@
 #include "game/gameplay/RegisterGameplayClasses.h"
 
-#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Transform.h"
-#include "engine/render/components/Camera.h"
 #include "engine/particles/ParticleSystem.h"
-#include "game/gameplay/GameplaySettings.h"
-#include "game/gameplay/Player.h"
-#include "game/gameplay/PlayerMovement.h"
+#include "engine/physics/components/Rigidbody.h"
+#include "engine/render/components/Camera.h"
 #include "game/gameplay/Enemy.h"
+#include "game/gameplay/GameplaySettings.h"
 #include "game/gameplay/OnceMultiObjectInteractor.h"
 #include "game/gameplay/PickableStickPiece.h"
+#include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerCollider.h"
+#include "game/gameplay/PlayerMovement.h"
 #include "game/gameplay/Tutorial.h"
 
 namespace Zemra::Gameplay {
@@ -55,9 +55,11 @@ void RegisterGameplayClasses() {
         .field("_pickEffect", &PickableStickPiece::_pickEffect)
         .operation("ShowPickupLabel", &PickableStickPiece::ShowPickupLabel);
     ClassBuilder<PlayerCollider>("PlayerCollider");
-    ClassBuilder<OnceObjectInteractorBase>("OnceObjectInteractorBase", true).field("isObjectInside", &OnceObjectInteractorBase::isObjectInside);
+    ClassBuilder<OnceObjectInteractorBase>("OnceObjectInteractorBase", true)
+        .field("isObjectInside", &OnceObjectInteractorBase::isObjectInside);
     ClassBuilder<OncePlayerInteractor>("OncePlayerInteractor", true).base("OnceObjectInteractorBase");
-    ClassBuilder<OnceMultiObjectInteractor>("OnceMultiObjectInteractor", true).base("OnceObjectInteractorBase");
+    ClassBuilder<OnceMultiObjectInteractor>("OnceMultiObjectInteractor", true)
+        .base("OnceObjectInteractorBase");
 }
 
 } // namespace Zemra::Gameplay

@@ -11,7 +11,7 @@ namespace Zemra::Gameplay {
 /// Starts full at creation, loses points on hits and dies at 0 or below: the death effect appears,
 /// Died is raised and the object is removed (its hooks end with the frame). A dead health ignores hits.
 class Health : public engine::Component {
-public:
+  public:
     // settings
     float _maxPoints = 0;                        ///< the maximum unless IsHealthDataMode
     engine::SettingsRef<HealthData> _healthData; ///< the maximum in data mode
@@ -49,7 +49,7 @@ public:
     void awake() override;
     bool wantsTicks() const override { return false; }
 
-private:
+  private:
     void SetCurrentPoints(float points);
     void Spawn(const engine::TemplateRef& effect) const;
 

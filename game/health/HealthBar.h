@@ -16,7 +16,7 @@ class Health;
 
 /// Follows its health while enabled; on its first frame it shows a full bar whatever the points are.
 class HealthBar : public engine::Component {
-public:
+  public:
     // settings
     engine::Ref<Health> targetHealth;
     engine::Gradient gradient;         ///< fill colour by the bar's fraction, 0..1
@@ -37,7 +37,7 @@ public:
     void start() override { InitSlider(); }
     bool wantsTicks() const override { return false; }
 
-private:
+  private:
     engine::Ref<Health> _listenedTo;
     engine::Event<>::Token _token = 0;
 };

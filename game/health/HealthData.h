@@ -7,7 +7,7 @@ namespace Zemra {
 
 /// One asset gives many objects the same maximum.
 class HealthData {
-public:
+  public:
     std::int32_t maxPoints = 0;
 };
 

@@ -11,7 +11,7 @@ class SceneObject;
 namespace Zemra::Utilities {
 
 class HealthSugar {
-public:
+  public:
     HealthSugar() = delete;
 
     /// Kill target after delay seconds. With a Health on target (or, with checkHierarchy, on its first

@@ -1,9 +1,9 @@
 #include "game/health/RegisterHealthClasses.h"
 
 #include "engine/core/ClassRegistry.h"
-#include "engine/ui/UiImage.h"
 #include "engine/ui/RegisterUiClasses.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/UiImage.h"
 #include "game/health/Health.h"
 #include "game/health/HealthBar.h"
 #include "game/health/HealthData.h"

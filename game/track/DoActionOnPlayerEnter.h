@@ -10,7 +10,7 @@ namespace Zemra {
 
 /// Runs its action list at the first entry of the character.
 class DoActionOnPlayerEnter : public engine::Component {
-public:
+  public:
     engine::EventList _action;
     std::int32_t _playerEntersCount = 0; ///< not saved with the scene
     void onTriggerEnter(engine::Collider& other) override;

@@ -7,7 +7,7 @@ namespace Zemra {
 
 /// A heap on the road: the stick smashes through it and the run slows down for a moment.
 class Heap : public OncePlayerInteractor {
-public:
+  public:
     engine::Ref<engine::SceneObject> _debris; ///< shown when the heap is smashed
     void OnPlayer(Gameplay::Player* player) override;
 };

@@ -8,7 +8,9 @@ namespace Zemra {
 
 using Gameplay::GameplaySettings;
 
-void LogFlyObstacle::start() { _player = engine::World::current().findFirst<Gameplay::Player>(); }
+void LogFlyObstacle::start() {
+    _player = engine::World::current().findFirst<Gameplay::Player>();
+}
 
 std::function<void()> LogFlyObstacle::OnFlyFinish(Gameplay::PlayerMovement*) {
     return [] {

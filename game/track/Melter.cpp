@@ -7,7 +7,9 @@
 
 namespace Zemra {
 
-void Melter::start() { _player = engine::World::current().findFirst<Gameplay::Player>(); }
+void Melter::start() {
+    _player = engine::World::current().findFirst<Gameplay::Player>();
+}
 
 void Melter::onTriggerStay(engine::Collider& other) {
     if (!other.gameObject().getComponent<PlayerCollider>()) return;

@@ -11,13 +11,13 @@ class Player;
 
 /// A melting zone: while stick pieces are inside, the far end of the stick sinks.
 class Melter : public engine::Component {
-public:
+  public:
     float _meltSpeed = 0; ///< world units per second per piece inside
 
     void start() override;
     void onTriggerStay(engine::Collider& other) override;
 
-private:
+  private:
     engine::Ref<Gameplay::Player> _player;
 };
 

@@ -7,7 +7,7 @@ namespace Zemra {
 
 /// Raises Detected at the first touch of the stick.
 class PlayerOnceTouchDetector : public OncePlayerInteractor {
-public:
+  public:
     engine::Event<> Detected;
     void OnPlayer(Gameplay::Player* player) override;
 };

@@ -21,7 +21,8 @@ void RegisterTrackClasses() {
     ClassBuilder<LogFlyObstacle>("LogFlyObstacle").base("OncePlayerInteractor");
     ClassBuilder<PlayerOnceTouchDetector>("PlayerOnceTouchDetector").base("OncePlayerInteractor");
     ClassBuilder<Finish>("Finish").base("OncePlayerInteractor");
-    ClassBuilder<DoActionOnPlayerEnter>("DoActionOnPlayerEnter").field("_action", &DoActionOnPlayerEnter::_action);
+    ClassBuilder<DoActionOnPlayerEnter>("DoActionOnPlayerEnter")
+        .field("_action", &DoActionOnPlayerEnter::_action);
     ClassBuilder<SetActivityOnPlayerEnter>("SetActivityOnPlayerEnter")
         .field("_activityStateOnPlayerEnter", &SetActivityOnPlayerEnter::_activityStateOnPlayerEnter)
         .field("_target", &SetActivityOnPlayerEnter::_target);

@@ -8,7 +8,7 @@ namespace Zemra {
 
 /// Switches a target on or off at every entry of the character.
 class SetActivityOnPlayerEnter : public engine::Component {
-public:
+  public:
     bool _activityStateOnPlayerEnter = false;
     engine::Ref<engine::SceneObject> _target;
     void onTriggerEnter(engine::Collider& other) override;

@@ -11,7 +11,7 @@ class SceneObject;
 namespace Zemra::Utilities {
 
 class ActivationSugar {
-public:
+  public:
     ActivationSugar() = delete;
 
     /// The name given to the argument-missing error.

@@ -14,15 +14,25 @@
 namespace Zemra::Utilities {
 
 namespace detail {
-template <class T> bool IsEmptyElement(const T&) { return false; }
-template <class T> bool IsEmptyElement(T* const& p) { return p == nullptr; }
-template <class T> bool IsEmptyElement(const engine::Ref<T>& r) { return !r.alive(); }
-template <class T> bool IsEmptyElement(const std::shared_ptr<T>& p) { return !p; }
-template <class T> bool IsEmptyElement(const std::optional<T>& o) { return !o.has_value(); }
+template <class T> bool IsEmptyElement(const T&) {
+    return false;
+}
+template <class T> bool IsEmptyElement(T* const& p) {
+    return p == nullptr;
+}
+template <class T> bool IsEmptyElement(const engine::Ref<T>& r) {
+    return !r.alive();
+}
+template <class T> bool IsEmptyElement(const std::shared_ptr<T>& p) {
+    return !p;
+}
+template <class T> bool IsEmptyElement(const std::optional<T>& o) {
+    return !o.has_value();
+}
 } // namespace detail
 
 class EnumerableSugar {
-public:
+  public:
     /// True when the collection is missing, empty, or its first element is empty.
     template <class T> static bool IsNullOrEmpty(const std::vector<T>* list) {
         return !list || list->empty() || detail::IsEmptyElement((*list)[0]);
@@ -38,11 +48,13 @@ public:
 
     /// The element at ZMath.Random(0, count - 1): the ends are half as likely as each inner one.
     template <class T> static const T& GetRandomElement(const std::vector<T>& list) {
-        if (IsNullOrEmpty(list)) throw std::invalid_argument("You trying to get random element from null or empty list!");
+        if (IsNullOrEmpty(list))
+            throw std::invalid_argument("You trying to get random element from null or empty list!");
         return list[static_cast<std::size_t>(ZMath::Random(0, static_cast<int>(list.size()) - 1))];
     }
     template <class T, std::size_t N> static const T& GetRandomElement(const std::array<T, N>& array) {
-        if (IsNullOrEmpty(array)) throw std::invalid_argument("You trying to get random element from null or empty array!");
+        if (IsNullOrEmpty(array))
+            throw std::invalid_argument("You trying to get random element from null or empty array!");
         return array[static_cast<std::size_t>(ZMath::Random(0, static_cast<int>(N) - 1))];
     }
 
@@ -52,13 +64,15 @@ public:
         std::vector<T> out;
         const long long n = static_cast<long long>(list.size());
         out.reserve(list.size());
-        for (long long i = 0; i < n; ++i) out.push_back(list[static_cast<std::size_t>((((i + by) % n) + n) % n)]);
+        for (long long i = 0; i < n; ++i)
+            out.push_back(list[static_cast<std::size_t>((((i + by) % n) + n) % n)]);
         return out;
     }
 
     /// Call action on every element in order; returns the same sequence.
     template <class C, class F> static C& ForEach(C& sequence, F&& action) {
-        for (auto& e : sequence) action(e);
+        for (auto& e : sequence)
+            action(e);
         return sequence;
     }
 

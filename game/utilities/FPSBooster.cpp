@@ -4,6 +4,8 @@
 
 namespace Zemra::Utilities {
 
-void FPSBooster::start() { engine::Time::setTargetFrameRate(_desiredFPS); }
+void FPSBooster::start() {
+    engine::Time::setTargetFrameRate(_desiredFPS);
+}
 
 } // namespace Zemra::Utilities

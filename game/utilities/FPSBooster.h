@@ -6,7 +6,7 @@ namespace Zemra::Utilities {
 
 /// Sets the window's frame-rate cap on its first frame.
 class FPSBooster : public engine::Component {
-public:
+  public:
     int _desiredFPS = 60;
     void start() override;
 };

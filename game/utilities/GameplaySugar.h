@@ -1,20 +1,26 @@
 #pragma once
 // Type tests on contacts and layer masks.
 
-#include "engine/physics/components/Collider.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/components/Collider.h"
 
 #include <cstdint>
 
 namespace Zemra::Utilities {
 
 class GameplaySugar {
-public:
+  public:
     /// @return true when the object itself (not a parent or child) carries a T
-    template <class T> static bool Is(const engine::SceneObject& object) { return object.getComponent<T>() != nullptr; }
-    template <class T> static bool Is(const engine::Collider& collider) { return Is<T>(collider.gameObject()); }
-    template <class T> static bool Is(const engine::Collision& collision) { return Is<T>(*collision.gameObject); }
+    template <class T> static bool Is(const engine::SceneObject& object) {
+        return object.getComponent<T>() != nullptr;
+    }
+    template <class T> static bool Is(const engine::Collider& collider) {
+        return Is<T>(collider.gameObject());
+    }
+    template <class T> static bool Is(const engine::Collision& collision) {
+        return Is<T>(*collision.gameObject);
+    }
     /// @return the index of the highest set bit of the mask; -1 when it is 0 or negative (bit 31 set)
     static std::int32_t ToLayer(std::int32_t mask) {
         if (mask < 1) return -1;
@@ -25,7 +31,9 @@ public:
         }
         return layer;
     }
-    static std::int32_t ToLayer(engine::LayerMask mask) { return ToLayer(static_cast<std::int32_t>(mask.value)); }
+    static std::int32_t ToLayer(engine::LayerMask mask) {
+        return ToLayer(static_cast<std::int32_t>(mask.value));
+    }
 };
 
 } // namespace Zemra::Utilities

@@ -8,8 +8,10 @@
 namespace Zemra::Utilities {
 
 class MathSugar {
-public:
-    static float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
+  public:
+    static float Clamp(float value, float min, float max) {
+        return value < min ? min : (value > max ? max : value);
+    }
     static float SignedClamp(float value, float range) { return Clamp(value, -range, range); }
     static float LimitMax(float value, float max) { return value < max ? value : max; }
     static float LimitMin(float value, float min) { return value > min ? value : min; }

@@ -3,4 +3,4 @@
 namespace Zemra::Utilities {
 /// Register the utility components with the engine's class registry.
 void RegisterUtilitiesClasses();
-}
+} // namespace Zemra::Utilities

@@ -10,7 +10,7 @@ namespace Zemra::Utilities {
 
 /// Writes the non-zero components of a vector into a transform value, keeping the others.
 class OnlyAxis {
-public:
+  public:
     explicit OnlyAxis(std::function<void(glm::vec3)> process) : _process(std::move(process)) {}
     void Call(const glm::vec3& v) const { _process(v); }
     void X(float a) const { Call({a, 0, 0}); }
@@ -20,13 +20,15 @@ public:
     void Y(const glm::vec3& v) const { Call({0, v.y, 0}); }
     void Z(const glm::vec3& v) const { Call({0, 0, v.z}); }
 
-private:
+  private:
     std::function<void(glm::vec3)> _process;
 };
 
 class TransformSugar {
-public:
-    static std::vector<engine::Transform*> GetChildTransforms(const engine::Transform& target) { return target.children(); }
+  public:
+    static std::vector<engine::Transform*> GetChildTransforms(const engine::Transform& target) {
+        return target.children();
+    }
     /// @return the last direct child, or null
     static engine::Transform* GetLastChild(const engine::Transform& target) {
         return target.childCount() == 0 ? nullptr : target.children().back();
@@ -49,7 +51,8 @@ public:
         return Process([&t] { return t.eulerAngles(); }, [&t](glm::vec3 v) { t.setEulerAngles(v); });
     }
     static OnlyAxis LocalEuler(engine::Transform& t) {
-        return Process([&t] { return t.localEulerAngles(); }, [&t](glm::vec3 v) { t.setLocalEulerAngles(v); });
+        return Process([&t] { return t.localEulerAngles(); },
+                       [&t](glm::vec3 v) { t.setLocalEulerAngles(v); });
     }
 };
 

@@ -4,9 +4,15 @@
 
 namespace Zemra::Utilities {
 
-bool ZInput::IsMousePressing() { return isInputOn && engine::InputState::current().mouseHeld(MouseLeftButtonID); }
-bool ZInput::IsMousePressed() { return isInputOn && engine::InputState::current().mouseDown(MouseLeftButtonID); }
-bool ZInput::IsMouseReleased() { return isInputOn && engine::InputState::current().mouseUp(MouseLeftButtonID); }
+bool ZInput::IsMousePressing() {
+    return isInputOn && engine::InputState::current().mouseHeld(MouseLeftButtonID);
+}
+bool ZInput::IsMousePressed() {
+    return isInputOn && engine::InputState::current().mouseDown(MouseLeftButtonID);
+}
+bool ZInput::IsMouseReleased() {
+    return isInputOn && engine::InputState::current().mouseUp(MouseLeftButtonID);
+}
 
 bool ZInput::IsMouseOverUIElement() {
     if (!uiHitTest) return false;

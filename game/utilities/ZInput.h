@@ -4,7 +4,7 @@
 namespace Zemra::Utilities {
 
 class ZInput {
-public:
+  public:
     /// The pointer button that every query uses.
     static constexpr int MouseLeftButtonID = 0;
     /// When false, the three button queries answer false.

@@ -6,7 +6,7 @@
 namespace Zemra::Utilities {
 
 class ZLog {
-public:
+  public:
     static constexpr const char* BlueColor = "1982c4";
     static constexpr const char* GrayColor = "666666";
     static constexpr const char* YellowColor = "ffca3a";

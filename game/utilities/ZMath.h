@@ -6,7 +6,7 @@
 namespace Zemra::Utilities {
 
 class ZMath {
-public:
+  public:
     /// Seed the generator from the persisted seed counter, once per launch after the first scene has
     /// loaded: the counter s goes up by 1 (saved at once) and the seed is trunc(frame time * 1000 * s).
     /// Defined in game_core, which keeps the counter (save key "_seed").

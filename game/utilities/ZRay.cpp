@@ -10,8 +10,10 @@ std::optional<engine::RaycastHit> ZRay::GetHit(const engine::Transform& transfor
     glm::vec3 origin = transform.position();
     auto hit = engine::Physics::raycast(origin, direction, length, layerMask);
     glm::vec3 unit = glm::length(direction) > 0 ? glm::normalize(direction) : direction;
-    if (hit) engine::RenderSystem::debugLine(origin, origin + unit * hit->distance, {0, 1, 0, 1});
-    else engine::RenderSystem::debugLine(origin, origin + unit * length, {1, 0, 0, 1});
+    if (hit)
+        engine::RenderSystem::debugLine(origin, origin + unit * hit->distance, {0, 1, 0, 1});
+    else
+        engine::RenderSystem::debugLine(origin, origin + unit * length, {1, 0, 0, 1});
     // Outside an editor the debug-break switch has no play to pause.
     return hit;
 }
@@ -25,7 +27,8 @@ bool ZRay::IsForwardHit(const engine::Transform& transform, float length, engine
     return GetForwardHit(transform, length, layerMask).has_value();
 }
 
-bool ZRay::IsHit(const engine::Transform& transform, const glm::vec3& direction, float length, engine::LayerMask layerMask) {
+bool ZRay::IsHit(const engine::Transform& transform, const glm::vec3& direction, float length,
+                 engine::LayerMask layerMask) {
     return GetHit(transform, direction, length, layerMask).has_value();
 }
 
@@ -38,8 +41,9 @@ std::vector<glm::vec3> ZRay::AngularDirections(const glm::vec3& normal, int rays
     return out;
 }
 
-std::vector<engine::RaycastHit> ZRay::GetHitAngular(const engine::Transform& transform, const glm::vec3& normal,
-                                                    float length, engine::LayerMask layerMask, int raysCount) {
+std::vector<engine::RaycastHit> ZRay::GetHitAngular(const engine::Transform& transform,
+                                                    const glm::vec3& normal, float length,
+                                                    engine::LayerMask layerMask, int raysCount) {
     std::vector<engine::RaycastHit> hits;
     for (const glm::vec3& d : AngularDirections(normal, raysCount))
         if (auto hit = GetHit(transform, d, length, layerMask)) hits.push_back(*hit);

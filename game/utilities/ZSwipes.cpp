@@ -30,22 +30,32 @@ void ZSwipes::DetectSwipe() {
     float dx = fingerDownPosition.x - fingerUpPosition.x;
     float dy = fingerDownPosition.y - fingerUpPosition.y;
     SwipeDirection direction;
-    if (IsVerticalSwipe()) direction = dy > 0 ? SwipeDirection::Up : SwipeDirection::Down;
-    else direction = dx > 0 ? SwipeDirection::Right : SwipeDirection::Left;
+    if (IsVerticalSwipe())
+        direction = dy > 0 ? SwipeDirection::Up : SwipeDirection::Down;
+    else
+        direction = dx > 0 ? SwipeDirection::Right : SwipeDirection::Left;
     SendSwipe(direction);
     fingerUpPosition = fingerDownPosition;
 }
 
 bool ZSwipes::SwipeDistanceCheckMet() const {
-    return VerticalMovementDistance() > minDistanceForSwipe || HorizontalMovementDistance() > minDistanceForSwipe;
+    return VerticalMovementDistance() > minDistanceForSwipe ||
+           HorizontalMovementDistance() > minDistanceForSwipe;
 }
 
-bool ZSwipes::IsVerticalSwipe() const { return VerticalMovementDistance() > HorizontalMovementDistance(); }
-float ZSwipes::VerticalMovementDistance() const { return std::abs(fingerDownPosition.y - fingerUpPosition.y); }
-float ZSwipes::HorizontalMovementDistance() const { return std::abs(fingerDownPosition.x - fingerUpPosition.x); }
+bool ZSwipes::IsVerticalSwipe() const {
+    return VerticalMovementDistance() > HorizontalMovementDistance();
+}
+float ZSwipes::VerticalMovementDistance() const {
+    return std::abs(fingerDownPosition.y - fingerUpPosition.y);
+}
+float ZSwipes::HorizontalMovementDistance() const {
+    return std::abs(fingerDownPosition.x - fingerUpPosition.x);
+}
 
 void ZSwipes::SendSwipe(SwipeDirection direction) {
-    if (SwipeHappened.hasSubscribers()) SwipeHappened.invoke(SwipeData{fingerDownPosition, fingerUpPosition, direction});
+    if (SwipeHappened.hasSubscribers())
+        SwipeHappened.invoke(SwipeData{fingerDownPosition, fingerUpPosition, direction});
 }
 
 } // namespace Zemra::Utilities

@@ -8,7 +8,7 @@
 namespace Zemra::Utilities {
 
 class ZSwipes : public engine::Component {
-public:
+  public:
     // settings
     bool detectSwipeOnlyAfterRelease = false; ///< only a finger lifting off can swipe
     float minDistanceForSwipe = 10;           ///< pixels of travel to exceed on one axis

@@ -4,7 +4,9 @@
 
 namespace Zemra::Utilities {
 
-float ZTime::TimeScale() { return engine::Time::timeScale(); }
+float ZTime::TimeScale() {
+    return engine::Time::timeScale();
+}
 
 void ZTime::TimeScale(float value) {
     engine::Time::setTimeScale(value);

@@ -4,7 +4,7 @@
 namespace Zemra::Utilities {
 
 class ZTime {
-public:
+  public:
     /// Seconds of physics step per unit of time scale.
     static constexpr float FixedDeltaTimeFactor = 0.02f;
 

@@ -24,9 +24,10 @@ struct RunCase {
 nlohmann::json runLevel(const RunCase& c, const fs::path& dir) {
     fs::create_directories(dir);
     fs::path report = dir / "report.json";
-    std::string cmd = std::string("'") + STICKRUN_BINARY + "' --headless --scene " + c.scene + " --seconds 45 --input '" +
-                      STICKRUN_TESTS_DIR + "/levels/" + c.script + "' --report '" + report.string() + "' --data-dir '" +
-                      (dir / "data").string() + "' --seed 7 2>/dev/null";
+    std::string cmd = std::string("'") + STICKRUN_BINARY + "' --headless --scene " + c.scene +
+                      " --seconds 45 --input '" + STICKRUN_TESTS_DIR + "/levels/" + c.script +
+                      "' --report '" + report.string() + "' --data-dir '" + (dir / "data").string() +
+                      "' --seed 7 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream in(report);
     return nlohmann::json::parse(in);
@@ -35,15 +36,18 @@ nlohmann::json runLevel(const RunCase& c, const fs::path& dir) {
 } // namespace
 
 TEST(LevelRun, TheCommittedScriptsWinOrLoseTheirLevels) {
+    // clang-format off
     const RunCase cases[] = {
         {"Level_1", "Level_1_win.json", "WinState", 1},
         {"Level_2", "Level_2_win.json", "WinState", 2},
         {"Level_3", "Level_3_win.json", "WinState", 3},
         {"Level_1", "Level_1_lose.json", "LoseState", 1},
     };
+    // clang-format on
     for (const RunCase& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " with " + c.script);
-        fs::path dir = fs::temp_directory_path() / ("stickrun-level-" + std::to_string(::getpid()) + "-" + c.script);
+        fs::path dir =
+            fs::temp_directory_path() / ("stickrun-level-" + std::to_string(::getpid()) + "-" + c.script);
         fs::remove_all(dir);
         nlohmann::json r = runLevel(c, dir);
         const auto& states = r["states"];
@@ -57,10 +61,13 @@ TEST(LevelRun, TheCommittedScriptsWinOrLoseTheirLevels) {
         }
         std::string key = "CompletedLevel_" + std::to_string(c.level);
         const auto& saves = r["stores"]["saves"];
-        if (std::string(c.outcome) == "WinState") EXPECT_EQ(saves.value(key, 0), 1) << saves.dump();
-        else EXPECT_FALSE(saves.contains(key)) << saves.dump();
+        if (std::string(c.outcome) == "WinState")
+            EXPECT_EQ(saves.value(key, 0), 1) << saves.dump();
+        else
+            EXPECT_FALSE(saves.contains(key)) << saves.dump();
         EXPECT_EQ(r["stores"]["preferences"].value("RecentLevel", 0), c.level);
-        for (const auto& e : r["log"]) EXPECT_NE(e["level"], "error") << e["message"];
+        for (const auto& e : r["log"])
+            EXPECT_NE(e["level"], "error") << e["message"];
         fs::remove_all(dir);
     }
 }

@@ -13,7 +13,9 @@
 
 namespace {
 
-bool commandExists(const std::string& name) { return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0; }
+bool commandExists(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 glm::u8vec4 pixelAt(const engine::Image& image, glm::vec2 screen) {
     // Screen origin is bottom-left; image rows run top to bottom.
@@ -27,13 +29,16 @@ glm::u8vec4 pixelAt(const engine::Image& image, glm::vec2 screen) {
 TEST(RenderShot, ObjectsAppearWhereTheCameraPutsThem) {
     std::string prefix;
     if (!std::getenv("DISPLAY")) {
-        if (!commandExists("xvfb-run")) GTEST_SKIP() << "no display and no xvfb-run: no display server can start";
+        if (!commandExists("xvfb-run"))
+            GTEST_SKIP() << "no display and no xvfb-run: no display server can start";
         prefix = "xvfb-run -a -s '-screen 0 1280x1024x24' ";
     }
-    auto shot = std::filesystem::temp_directory_path() / ("stickrun-shot-" + std::to_string(::getpid()) + ".png");
-    std::string cmd = prefix + "'" STICKRUN_BINARY "' --assets '" STICKRUN_TESTS_DIR "/app/fixtures/render' --data-dir '" +
-                      (std::filesystem::temp_directory_path() / "stickrun-shot-data").string() + "' --screenshot '" +
-                      shot.string() + "' --at 0.1 2>&1";
+    auto shot =
+        std::filesystem::temp_directory_path() / ("stickrun-shot-" + std::to_string(::getpid()) + ".png");
+    std::string cmd =
+        prefix + "'" STICKRUN_BINARY "' --assets '" STICKRUN_TESTS_DIR "/app/fixtures/render' --data-dir '" +
+        (std::filesystem::temp_directory_path() / "stickrun-shot-data").string() + "' --screenshot '" +
+        shot.string() + "' --at 0.1 2>&1";
     int rc = std::system(cmd.c_str());
     if (rc != 0 && !prefix.empty()) GTEST_SKIP() << "the virtual display did not start (" << rc << ")";
     ASSERT_EQ(rc, 0) << cmd;
@@ -48,7 +53,8 @@ TEST(RenderShot, ObjectsAppearWhereTheCameraPutsThem) {
     glm::vec3 red = engine::worldToScreen({0, 0, 5}, view, proj, vp);
     glm::vec3 green = engine::worldToScreen({3, 2, 8}, view, proj, vp);
     EXPECT_EQ(pixelAt(image, red), glm::u8vec4(255, 0, 0, 255)) << "red cube at " << red.x << "," << red.y;
-    EXPECT_EQ(pixelAt(image, green), glm::u8vec4(0, 255, 0, 255)) << "green sphere at " << green.x << "," << green.y;
+    EXPECT_EQ(pixelAt(image, green), glm::u8vec4(0, 255, 0, 255))
+        << "green sphere at " << green.x << "," << green.y;
     EXPECT_EQ(pixelAt(image, {5, 955}), glm::u8vec4(0, 0, 255, 255)) << "background in the top-left corner";
     EXPECT_EQ(pixelAt(image, {270, 900}), glm::u8vec4(0, 0, 255, 255)) << "nothing above the objects";
     std::filesystem::remove(shot);

@@ -16,9 +16,21 @@ inline void* countedAlloc(std::size_t size) {
 }
 } // namespace testing_support
 
-void* operator new(std::size_t size) { return testing_support::countedAlloc(size); }
-void* operator new[](std::size_t size) { return testing_support::countedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new(std::size_t size) {
+    return testing_support::countedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return testing_support::countedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -16,7 +16,7 @@ class PhysicsSystem;
 /// A collider: its shape sits at `center` in the object's space and scales with the object.
 /// Its layer is the object's layer. A trigger reports overlaps and never pushes.
 class Collider : public Component {
-public:
+  public:
     bool isTrigger = false;
     glm::vec3 center{0.0f};
 
@@ -30,7 +30,7 @@ public:
     void onDestroy() override;
     bool wantsTicks() const override { return false; }
 
-protected:
+  protected:
     friend class PhysicsSystem;
     /// The shape before the object's scale.
     virtual physics::Shape shape() const = 0;
@@ -39,28 +39,28 @@ protected:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     glm::vec3 size{1.0f};
 
-protected:
+  protected:
     physics::Shape shape() const override;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
 
-protected:
+  protected:
     physics::Shape shape() const override;
 };
 
 class CapsuleCollider : public Collider {
-public:
+  public:
     float radius = 0.5f;
     float height = 2.0f;
     int direction = 1; ///< 0 = X, 1 = Y, 2 = Z
 
-protected:
+  protected:
     physics::Shape shape() const override;
 };
 
@@ -72,11 +72,11 @@ struct ContactPointInfo {
 };
 
 struct Collision {
-    Collider* collider = nullptr;   ///< the other collider
+    Collider* collider = nullptr;      ///< the other collider
     SceneObject* gameObject = nullptr; ///< the other collider's own object
-    Rigidbody* rigidbody = nullptr; ///< the other collider's body, or null
+    Rigidbody* rigidbody = nullptr;    ///< the other collider's body, or null
     glm::vec3 relativeVelocity{0.0f};
-    float impulse = 0.0f;           ///< total normal impulse of this step
+    float impulse = 0.0f; ///< total normal impulse of this step
     std::vector<ContactPointInfo> contacts;
 };
 

@@ -18,11 +18,12 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     /// @return the closest hit of a ray on the mask's layers within maxDistance (triggers are not hit
     /// unless asked), or nothing. Without a physics system nothing is hit.
-    static std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                             LayerMask mask = LayerMask{0xFFFFFFFFu}, bool hitTriggers = false);
+    static std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                             float maxDistance, LayerMask mask = LayerMask{0xFFFFFFFFu},
+                                             bool hitTriggers = false);
 };
 
 /// Register the collider and rigid-body classes.

@@ -1,12 +1,12 @@
 #include "engine/physics/components/PhysicsSystem.h"
 
-#include "engine/physics/components/Collider.h"
-#include "engine/physics/components/Physics.h"
-#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsError.h"
+#include "engine/physics/components/Collider.h"
+#include "engine/physics/components/Physics.h"
+#include "engine/physics/components/Rigidbody.h"
 #include "engine/scene/Assets.h"
 
 #include <algorithm>
@@ -24,11 +24,14 @@ std::uint64_t keyOf(const Entity& e) {
 }
 
 template <class T> T* fromKey(std::uint64_t key) {
-    Entity* e = HandleTable::resolve(Handle{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key)});
+    Entity* e =
+        HandleTable::resolve(Handle{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key)});
     return e ? dynamic_cast<T*>(e) : nullptr;
 }
 
-physics::Pose worldPose(const Transform& t) { return physics::Pose{t.position(), t.rotation()}; }
+physics::Pose worldPose(const Transform& t) {
+    return physics::Pose{t.position(), t.rotation()};
+}
 
 physics::LayerSettings loadLayers() {
     auto file = Assets::root() / "resources" / "Layers.json";
@@ -43,7 +46,8 @@ physics::LayerSettings loadLayers() {
 
 void publishLayerNames(const physics::LayerSettings& layers) {
     std::array<std::string, 32> names;
-    for (int i = 0; i < 32; ++i) names[i] = layers.layerToName(i);
+    for (int i = 0; i < 32; ++i)
+        names[i] = layers.layerToName(i);
     Layers::setNames(names);
 }
 
@@ -58,12 +62,16 @@ PhysicsSystem::PhysicsSystem(const physics::LayerSettings& layers)
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    for (Collider* c : colliders_) c->registered_ = false, c->id_ = {};
-    for (Rigidbody* b : bodies_) b->registered_ = false, b->id_ = {};
+    for (Collider* c : colliders_)
+        c->registered_ = false, c->id_ = {};
+    for (Rigidbody* b : bodies_)
+        b->registered_ = false, b->id_ = {};
     if (current_ == this) current_ = nullptr;
 }
 
-PhysicsSystem* PhysicsSystem::current() { return current_; }
+PhysicsSystem* PhysicsSystem::current() {
+    return current_;
+}
 
 // ---- registration -------------------------------------------------------------------------------
 
@@ -139,8 +147,10 @@ void PhysicsSystem::syncBody(Rigidbody& b) {
     bool kinematic = world_->isKinematic(id);
     if (kinematic != b.isKinematic) world_->setKinematic(id, b.isKinematic);
     physics::Pose p = worldPose(b.transform());
-    if (b.isKinematic) world_->setPose(id, p);
-    else if (!(world_->pose(id) == p)) world_->teleport(id, p); // moved by game code since the last step
+    if (b.isKinematic)
+        world_->setPose(id, p);
+    else if (!(world_->pose(id) == p))
+        world_->teleport(id, p); // moved by game code since the last step
 }
 
 void PhysicsSystem::syncCollider(Collider& c) {
@@ -179,8 +189,10 @@ void PhysicsSystem::syncCollider(Collider& c) {
         physics::ColliderId id = c.id_;
         if (world_->isEnabled(id) != active) world_->setEnabled(id, active);
         if (!active) return;
-        if (!(world_->body(id) == body)) world_->setBody(id, body, pose);
-        else if (!(world_->colliderPose(id) == pose)) world_->setColliderPose(id, pose);
+        if (!(world_->body(id) == body))
+            world_->setBody(id, body, pose);
+        else if (!(world_->colliderPose(id) == pose))
+            world_->setColliderPose(id, pose);
         glm::vec3 s = glm::max(scale, glm::vec3(1e-4f));
         if (world_->scale(id) != s) world_->setScale(id, s);
         if (world_->isTrigger(id) != c.isTrigger) world_->setTrigger(id, c.isTrigger);
@@ -280,12 +292,24 @@ void PhysicsSystem::dispatch(const std::vector<physics::ContactEvent>& events) {
                     if (!fromKey<Collider>(selfKey) || !fromKey<Collider>(otherKey)) break;
                     if (!exit && (!other->isActiveAndEnabled() || !self->isActiveAndEnabled())) break;
                     switch (e.kind) {
-                    case K::TriggerEnter: World::guard(*comp, "onTriggerEnter", [&] { comp->onTriggerEnter(*other); }); break;
-                    case K::TriggerStay: World::guard(*comp, "onTriggerStay", [&] { comp->onTriggerStay(*other); }); break;
-                    case K::TriggerExit: World::guard(*comp, "onTriggerExit", [&] { comp->onTriggerExit(*other); }); break;
-                    case K::CollisionEnter: World::guard(*comp, "onCollisionEnter", [&] { comp->onCollisionEnter(col); }); break;
-                    case K::CollisionStay: World::guard(*comp, "onCollisionStay", [&] { comp->onCollisionStay(col); }); break;
-                    case K::CollisionExit: World::guard(*comp, "onCollisionExit", [&] { comp->onCollisionExit(col); }); break;
+                    case K::TriggerEnter:
+                        World::guard(*comp, "onTriggerEnter", [&] { comp->onTriggerEnter(*other); });
+                        break;
+                    case K::TriggerStay:
+                        World::guard(*comp, "onTriggerStay", [&] { comp->onTriggerStay(*other); });
+                        break;
+                    case K::TriggerExit:
+                        World::guard(*comp, "onTriggerExit", [&] { comp->onTriggerExit(*other); });
+                        break;
+                    case K::CollisionEnter:
+                        World::guard(*comp, "onCollisionEnter", [&] { comp->onCollisionEnter(col); });
+                        break;
+                    case K::CollisionStay:
+                        World::guard(*comp, "onCollisionStay", [&] { comp->onCollisionStay(col); });
+                        break;
+                    case K::CollisionExit:
+                        World::guard(*comp, "onCollisionExit", [&] { comp->onCollisionExit(col); });
+                        break;
                     }
                 }
             }
@@ -301,7 +325,9 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-glm::vec3 Collider::worldCenter() const { return transform().transformPoint(center); }
+glm::vec3 Collider::worldCenter() const {
+    return transform().transformPoint(center);
+}
 
 void Collider::onEnable() {
     if (auto* s = PhysicsSystem::current()) s->add(*this);
@@ -313,12 +339,17 @@ void Collider::onDestroy() {
     if (auto* s = PhysicsSystem::current()) s->remove(*this);
 }
 
-physics::Shape BoxCollider::shape() const { return physics::BoxShape{glm::max(glm::abs(size) * 0.5f, glm::vec3(1e-4f))}; }
-physics::Shape SphereCollider::shape() const { return physics::SphereShape{std::max(radius, 1e-4f)}; }
+physics::Shape BoxCollider::shape() const {
+    return physics::BoxShape{glm::max(glm::abs(size) * 0.5f, glm::vec3(1e-4f))};
+}
+physics::Shape SphereCollider::shape() const {
+    return physics::SphereShape{std::max(radius, 1e-4f)};
+}
 physics::Shape CapsuleCollider::shape() const {
     return physics::CapsuleShape{std::max(radius, 1e-4f), std::max(height, 1e-4f),
-                                 direction == 0 ? physics::CapsuleAxis::X
-                                                : (direction == 2 ? physics::CapsuleAxis::Z : physics::CapsuleAxis::Y)};
+                                 direction == 0
+                                     ? physics::CapsuleAxis::X
+                                     : (direction == 2 ? physics::CapsuleAxis::Z : physics::CapsuleAxis::Y)};
 }
 
 void Rigidbody::onEnable() {
@@ -339,7 +370,8 @@ void Rigidbody::setKinematic(bool kinematic) {
 
 glm::vec3 Rigidbody::velocity() const {
     auto* s = PhysicsSystem::current();
-    if (!s || !id_.valid() || !s->world().isAlive(id_)) return hasPendingVelocity_ ? pendingVelocity_ : glm::vec3(0);
+    if (!s || !id_.valid() || !s->world().isAlive(id_))
+        return hasPendingVelocity_ ? pendingVelocity_ : glm::vec3(0);
     return s->world().linearVelocity(id_);
 }
 
@@ -372,10 +404,18 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
     if (!id.valid() || isKinematic) return;
     float m = s->world().mass(id);
     switch (mode) {
-    case ForceMode::Force: s->world().addForce(id, force); break;
-    case ForceMode::Acceleration: s->world().addForce(id, force * m); break;
-    case ForceMode::Impulse: s->world().addImpulse(id, force); break;
-    case ForceMode::VelocityChange: s->world().addImpulse(id, force * m); break;
+    case ForceMode::Force:
+        s->world().addForce(id, force);
+        break;
+    case ForceMode::Acceleration:
+        s->world().addForce(id, force * m);
+        break;
+    case ForceMode::Impulse:
+        s->world().addImpulse(id, force);
+        break;
+    case ForceMode::VelocityChange:
+        s->world().addImpulse(id, force * m);
+        break;
     }
 }
 
@@ -384,12 +424,14 @@ void Rigidbody::AddTorque(const glm::vec3& torque, ForceMode mode) {
     if (!s) return;
     physics::BodyId id = s->ensureBody(*this);
     if (!id.valid() || isKinematic) return;
-    if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange) s->world().addImpulseTorque(id, torque);
-    else s->world().addTorque(id, torque);
+    if (mode == ForceMode::Impulse || mode == ForceMode::VelocityChange)
+        s->world().addImpulseTorque(id, torque);
+    else
+        s->world().addTorque(id, torque);
 }
 
-std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                                           LayerMask mask, bool hitTriggers) {
+std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                           float maxDistance, LayerMask mask, bool hitTriggers) {
     auto* s = PhysicsSystem::current();
     if (!s || glm::length(direction) < 1e-9f || !(maxDistance > 0)) return std::nullopt;
     auto hit = s->world().raycast(origin, direction, maxDistance, mask.value, hitTriggers);
@@ -398,7 +440,9 @@ std::optional<RaycastHit> Physics::raycast(const glm::vec3& origin, const glm::v
 }
 
 void registerBodiesClasses() {
-    ClassBuilder<Collider>("Collider", true).field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
+    ClassBuilder<Collider>("Collider", true)
+        .field("isTrigger", &Collider::isTrigger)
+        .field("center", &Collider::center);
     ClassBuilder<BoxCollider>("BoxCollider").base("Collider").field("size", &BoxCollider::size);
     ClassBuilder<SphereCollider>("SphereCollider").base("Collider").field("radius", &SphereCollider::radius);
     ClassBuilder<CapsuleCollider>("CapsuleCollider")

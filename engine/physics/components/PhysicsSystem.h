@@ -15,7 +15,7 @@ class Collider;
 class Rigidbody;
 
 class PhysicsSystem : public System {
-public:
+  public:
     /// Layers come from assets/resources/Layers.json when it exists (else all layers collide).
     PhysicsSystem();
     explicit PhysicsSystem(const physics::LayerSettings& layers);
@@ -39,7 +39,7 @@ public:
     /// @return the collider component of a physics collider id, or null
     Collider* colliderOf(physics::ColliderId id) const;
 
-private:
+  private:
     void sync();
     void syncBody(Rigidbody& b);
     void syncCollider(Collider& c);

@@ -18,11 +18,11 @@ enum class ForceMode {
 
 /// A rigid body. Kinematic bodies follow their transform; dynamic bodies drive it.
 class Rigidbody : public Component {
-public:
+  public:
     float mass = 1.0f;
     bool useGravity = true;
     bool isKinematic = false;
-    float drag = 0.0f;        ///< fraction of velocity lost per second
+    float drag = 0.0f; ///< fraction of velocity lost per second
     float angularDrag = 0.05f;
 
     /// Switch between kinematic and dynamic at run time.
@@ -40,7 +40,7 @@ public:
     void onDestroy() override;
     bool wantsTicks() const override { return false; }
 
-private:
+  private:
     friend class PhysicsSystem;
     physics::BodyId id_;
     bool registered_ = false;

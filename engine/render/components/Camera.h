@@ -9,15 +9,15 @@
 namespace engine {
 
 class Camera : public Component {
-public:
+  public:
     // projection
-    float fieldOfView = 60.0f;  ///< vertical, degrees
+    float fieldOfView = 60.0f; ///< vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 viewportRect{0, 0, 1, 1}; ///< x, y, width, height as fractions of the screen
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    float depth = 0;            ///< cameras draw from low to high depth
-    bool main = false;          ///< marks the main camera
+    float depth = 0;   ///< cameras draw from low to high depth
+    bool main = false; ///< marks the main camera
 
     /// @return the first active and enabled camera of the loaded scenes, or null
     static Camera* first();

@@ -1,12 +1,12 @@
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/Primitives.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/MaterialAsset.h"
 #include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/render/components/Screen.h"
-#include "engine/render/Primitives.h"
 
 #include <filesystem>
 
@@ -17,12 +17,18 @@ namespace engine {
 namespace {
 glm::ivec2 gScreen{Screen::kDefaultWidth, Screen::kDefaultHeight};
 }
-glm::ivec2 Screen::size() { return gScreen; }
-void Screen::setSize(glm::ivec2 size) { gScreen = glm::max(size, glm::ivec2(1)); }
+glm::ivec2 Screen::size() {
+    return gScreen;
+}
+void Screen::setSize(glm::ivec2 size) {
+    gScreen = glm::max(size, glm::ivec2(1));
+}
 
 // ---- camera -------------------------------------------------------------------------------------
 
-Camera* Camera::first() { return World::exists() ? World::current().findFirst<Camera>() : nullptr; }
+Camera* Camera::first() {
+    return World::exists() ? World::current().findFirst<Camera>() : nullptr;
+}
 
 Camera* Camera::mainCamera() {
     if (!World::exists()) return nullptr;
@@ -36,7 +42,9 @@ Viewport Camera::viewport() const {
     return Viewport{viewportRect.x * s.x, viewportRect.y * s.y, viewportRect.z * s.x, viewportRect.w * s.y};
 }
 
-glm::mat4 Camera::viewMatrix() const { return engine::viewMatrix(transform().position(), transform().rotation()); }
+glm::mat4 Camera::viewMatrix() const {
+    return engine::viewMatrix(transform().position(), transform().rotation());
+}
 
 glm::mat4 Camera::projectionMatrix() const {
     Viewport v = viewport();
@@ -59,18 +67,24 @@ glm::vec4 MeshRenderer::color() const {
     return material ? material->color : glm::vec4(1.0f);
 }
 
-void MeshRenderer::setColor(const glm::vec4& color) { colorOverride_ = color; }
+void MeshRenderer::setColor(const glm::vec4& color) {
+    colorOverride_ = color;
+}
 
 void Codec<MeshRef>::read(const Json& j, MeshRef& out, ReadContext& ctx) {
     if (j.is_null()) {
         out = {};
         return;
     }
-    if (!j.is_string()) throw FieldError("expected a mesh: a primitive name or \"meshes/NAME.obj\", found " + jsonKind(j));
+    if (!j.is_string())
+        throw FieldError("expected a mesh: a primitive name or \"meshes/NAME.obj\", found " + jsonKind(j));
     std::string name = j.get<std::string>();
     if (!primitiveFromName(name)) {
         std::string path = ctx.assetPath(name);
-        if (!std::filesystem::exists(path)) throw FieldError("the mesh \"" + name + "\" is neither a primitive (cube, sphere, cylinder, capsule, plane, quad) nor a file of assets/");
+        if (!std::filesystem::exists(path))
+            throw FieldError("the mesh \"" + name +
+                             "\" is neither a primitive (cube, sphere, cylinder, capsule, plane, quad) nor a "
+                             "file of assets/");
     }
     out.name = name;
 }
@@ -91,8 +105,13 @@ void registerGraphicsClasses() {
         .field("depth", &Camera::depth)
         .field("main", &Camera::main);
     ClassBuilder<MeshFilter>("MeshFilter").field("mesh", &MeshFilter::mesh);
-    ClassBuilder<MeshRenderer>("MeshRenderer").field("material", &MeshRenderer::material).field("castShadows", &MeshRenderer::castShadows);
-    ClassBuilder<Light>("Light").field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+    ClassBuilder<MeshRenderer>("MeshRenderer")
+        .field("material", &MeshRenderer::material)
+        .field("castShadows", &MeshRenderer::castShadows);
+    ClassBuilder<Light>("Light")
+        .field("color", &Light::color)
+        .field("intensity", &Light::intensity)
+        .field("ambient", &Light::ambient);
 }
 
 } // namespace engine

@@ -27,9 +27,7 @@ struct MeshRef {
     bool operator==(const MeshRef&) const = default;
 };
 
-template <> struct Codec<MeshRef> {
-    static void read(const Json& j, MeshRef& out, ReadContext& ctx);
-};
+template <> struct Codec<MeshRef> { static void read(const Json& j, MeshRef& out, ReadContext& ctx); };
 
 void registerGraphicsClasses();
 

@@ -7,7 +7,7 @@ namespace engine {
 
 /// Which mesh an object shows.
 class MeshFilter : public Component {
-public:
+  public:
     MeshRef mesh{"cube"};
     bool wantsTicks() const override { return false; }
 };

@@ -10,7 +10,7 @@
 namespace engine {
 
 class MeshRenderer : public Component {
-public:
+  public:
     MaterialRef material; ///< shared material asset
     bool castShadows = false;
 
@@ -29,7 +29,7 @@ public:
     bool isVisible() const { return visible_; }
     bool wantsTicks() const override { return false; }
 
-private:
+  private:
     friend class RenderSystem;
     std::optional<glm::vec4> colorOverride_;
     bool visible_ = false;
@@ -38,7 +38,7 @@ private:
 
 /// The one directional light of a scene (the first active one is used).
 class Light : public Component {
-public:
+  public:
     glm::vec4 color{1, 0.96f, 0.9f, 1};
     float intensity = 1.0f;
     glm::vec4 ambient{0.45f, 0.47f, 0.52f, 1}; ///< ambient light of the scene

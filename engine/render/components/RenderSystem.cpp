@@ -1,12 +1,12 @@
 #include "engine/render/components/RenderSystem.h"
 
+#include "engine/log/Log.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderError.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/render/components/Screen.h"
-#include "engine/log/Log.h"
-#include "engine/render/Primitives.h"
-#include "engine/render/RenderError.h"
 #include "engine/scene/Assets.h"
 
 #include <algorithm>
@@ -15,13 +15,17 @@ namespace engine {
 
 RenderSystem* RenderSystem::current_ = nullptr;
 
-RenderSystem::RenderSystem(Renderer::Backend backend) : renderer_(std::make_unique<Renderer>(backend)) { current_ = this; }
+RenderSystem::RenderSystem(Renderer::Backend backend) : renderer_(std::make_unique<Renderer>(backend)) {
+    current_ = this;
+}
 
 RenderSystem::~RenderSystem() {
     if (current_ == this) current_ = nullptr;
 }
 
-RenderSystem* RenderSystem::current() { return current_; }
+RenderSystem* RenderSystem::current() {
+    return current_;
+}
 
 void RenderSystem::debugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color) {
     if (current_) current_->lines_.push_back({from, to, color});
@@ -37,7 +41,8 @@ MeshHandle RenderSystem::mesh(const std::string& name) {
         try {
             h = renderer_->loadMesh(Assets::resolve(name, "").string());
         } catch (const std::exception& e) {
-            Log::error(std::string("Mesh \"") + name + "\" cannot be loaded (" + e.what() + "); a cube stands in");
+            Log::error(std::string("Mesh \"") + name + "\" cannot be loaded (" + e.what() +
+                       "); a cube stands in");
             h = renderer_->primitive(Primitive::Cube);
         }
     }
@@ -62,14 +67,16 @@ TextureHandle RenderSystem::texture(const std::string& name) {
 bool RenderSystem::isVisible(const MeshRenderer& renderer, const Camera& camera) {
     const MeshFilter* filter = renderer.getComponent<MeshFilter>();
     if (!filter || !filter->mesh || !renderer.isActiveAndEnabled()) return false;
-    Aabb bounds = renderer_->meshBounds(mesh(filter->mesh.name)).transformed(renderer.transform().localToWorld());
+    Aabb bounds =
+        renderer_->meshBounds(mesh(filter->mesh.name)).transformed(renderer.transform().localToWorld());
     return engine::isVisible(bounds, camera.projectionMatrix() * camera.viewMatrix());
 }
 
 void RenderSystem::afterLateTicks() {
     World& world = World::current();
     std::vector<Camera*> cameras = world.findAll<Camera>();
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
     std::vector<MeshRenderer*> renderers = world.findAll<MeshRenderer>();
 
     Renderer& r = *renderer_;
@@ -110,10 +117,12 @@ void RenderSystem::afterLateTicks() {
                 Log::error(e.what());
             }
         }
-        for (const Line& l : lines_) r.drawLine(l.a, l.b, l.color);
+        for (const Line& l : lines_)
+            r.drawLine(l.a, l.b, l.color);
     }
     lines_.clear();
-    for (auto& overlay : overlays_) overlay(r);
+    for (auto& overlay : overlays_)
+        overlay(r);
     r.endFrame();
 
     // Visibility hooks after drawing, so a hook that changes the scene affects the next frame only.
@@ -130,8 +139,10 @@ void RenderSystem::afterLateTicks() {
         for (std::size_t k = 0; k < o.components().size(); ++k) {
             Component* c = o.components()[k].get();
             if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-            if (now) World::guard(*c, "onBecameVisible", [c] { c->onBecameVisible(); });
-            else World::guard(*c, "onBecameInvisible", [c] { c->onBecameInvisible(); });
+            if (now)
+                World::guard(*c, "onBecameVisible", [c] { c->onBecameVisible(); });
+            else
+                World::guard(*c, "onBecameInvisible", [c] { c->onBecameInvisible(); });
         }
     }
 }

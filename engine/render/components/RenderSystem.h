@@ -17,7 +17,7 @@ class MeshRenderer;
 class Camera;
 
 class RenderSystem : public System {
-public:
+  public:
     explicit RenderSystem(Renderer::Backend backend);
     ~RenderSystem() override;
 
@@ -40,7 +40,7 @@ public:
     /// @return the texture of an asset name (cached), or an empty handle
     TextureHandle texture(const std::string& name);
 
-private:
+  private:
     std::unique_ptr<Renderer> renderer_;
     std::map<std::string, MeshHandle> meshes_;
     std::map<std::string, TextureHandle> textures_;

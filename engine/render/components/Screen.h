@@ -6,7 +6,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;
     static glm::ivec2 size();

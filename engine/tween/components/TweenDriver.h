@@ -6,7 +6,7 @@
 namespace engine {
 
 class TweenDriver : public System {
-public:
+  public:
     void afterRoutines(float scaledDt, float unscaledDt) override;
     int order() const override { return 0; }
 };

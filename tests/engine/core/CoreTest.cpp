@@ -17,7 +17,7 @@ std::vector<std::string> journal;
 
 /// Writes every hook it receives into the journal as "name:hook".
 class Recorder : public Component {
-public:
+  public:
     std::string tag = "r";
     bool throwInUpdate = false;
     int updates = 0, fixedUpdates = 0;
@@ -37,7 +37,7 @@ public:
 
 /// Adds a Recorder to its own object during its first frame tick.
 class Spawner : public Component {
-public:
+  public:
     Recorder* spawned = nullptr;
     void update() override {
         if (!spawned) {
@@ -75,10 +75,12 @@ TEST_F(CoreTest, HooksRunInCreationOrderAndStartPrecedesTheFirstTick) {
     addRecorder(child, "c");
     world.resumeHooks();
     world.runCreationHooks({&parent, &child});
-    EXPECT_EQ(journal, (std::vector<std::string>{"p1:awake", "p1:enable", "p2:awake", "p2:enable", "c:awake", "c:enable"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"p1:awake", "p1:enable", "p2:awake", "p2:enable", "c:awake",
+                                                 "c:enable"}));
     journal.clear();
     world.frame(kFrame);
-    EXPECT_EQ(journal, (std::vector<std::string>{"p1:start", "p2:start", "c:start", "p1:update", "p2:update", "c:update"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"p1:start", "p2:start", "c:start", "p1:update", "p2:update",
+                                                 "c:update"}));
 }
 
 TEST_F(CoreTest, AComponentCreatedDuringAFrameGetsNoTickInThatFrame) {
@@ -142,7 +144,8 @@ TEST_F(CoreTest, DelayedRemovalUsesScaledTime) {
     SceneObject& o = world.createObject("o");
     Ref<SceneObject> ref(&o);
     world.destroy(o, 0.5f);
-    for (int i = 0; i < 29; ++i) world.frame(kFrame);
+    for (int i = 0; i < 29; ++i)
+        world.frame(kFrame);
     EXPECT_TRUE(ref.alive());
     world.frame(kFrame);
     EXPECT_FALSE(ref.alive());
@@ -162,12 +165,14 @@ TEST_F(CoreTest, PhysicsStepsPerFrameFollowTheTimeScaleAndStep) {
         float scale, step;
         int frames, expectedSteps;
     };
-    for (Case c : {Case{1, 0.02f, 60, 50}, Case{0.5f, 0.02f, 60, 25}, Case{0, 0.02f, 60, 0}, Case{0.2f, 0.004f, 60, 50}}) {
+    for (Case c : {Case{1, 0.02f, 60, 50}, Case{0.5f, 0.02f, 60, 25}, Case{0, 0.02f, 60, 0},
+                   Case{0.2f, 0.004f, 60, 50}}) {
         World w;
         auto& r = w.createObject("o").addComponent<Recorder>();
         Time::setTimeScale(c.scale);
         Time::setPhysicsStep(c.step);
-        for (int i = 0; i < c.frames; ++i) w.frame(kFrame);
+        for (int i = 0; i < c.frames; ++i)
+            w.frame(kFrame);
         EXPECT_EQ(r.fixedUpdates, c.expectedSteps) << "scale " << c.scale << " step " << c.step;
     }
 }
@@ -181,7 +186,8 @@ TEST_F(CoreTest, APhysicsStepOfZeroIsRefused) {
 
 TEST_F(CoreTest, TimeAdvancesByScaledAndUnscaledFrameTime) {
     Time::setTimeScale(0.5f);
-    for (int i = 0; i < 60; ++i) world.frame(kFrame);
+    for (int i = 0; i < 60; ++i)
+        world.frame(kFrame);
     EXPECT_NEAR(Time::unscaledTime(), 1.0, 1e-6);
     EXPECT_NEAR(Time::time(), 0.5, 1e-6);
     EXPECT_NEAR(Time::deltaTime(), kFrame * 0.5f, 1e-6);
@@ -190,14 +196,16 @@ TEST_F(CoreTest, TimeAdvancesByScaledAndUnscaledFrameTime) {
 
 namespace {
 class Waiter : public Component {
-public:
+  public:
     std::vector<long> wakes;
     float wait = 0.1f;
     bool realtime = false;
     Routine Run() {
         for (int i = 0; i < 3; ++i) {
-            if (realtime) co_await WaitRealtime{wait};
-            else co_await WaitSeconds{wait};
+            if (realtime)
+                co_await WaitRealtime{wait};
+            else
+                co_await WaitSeconds{wait};
             wakes.push_back(Time::frameCount());
         }
     }
@@ -211,15 +219,17 @@ TEST_F(CoreTest, RoutinesWaitScaledTimeRealTimeAndAtLeastOneFrame) {
         float scale;
         std::vector<long> expected;
     };
-    for (const Case& c : {Case{0.1f, false, 1, {6, 12, 18}}, Case{0, false, 1, {1, 2, 3}}, Case{-1, false, 1, {1, 2, 3}},
-                          Case{0.1f, true, 0, {6, 12, 18}}, Case{0.1f, false, 0, {}}}) {
+    for (const Case& c :
+         {Case{0.1f, false, 1, {6, 12, 18}}, Case{0, false, 1, {1, 2, 3}}, Case{-1, false, 1, {1, 2, 3}},
+          Case{0.1f, true, 0, {6, 12, 18}}, Case{0.1f, false, 0, {}}}) {
         World w;
         Time::setTimeScale(c.scale);
         auto& waiter = w.createObject("o").addComponent<Waiter>();
         waiter.wait = c.wait;
         waiter.realtime = c.realtime;
         waiter.startRoutine(waiter.Run());
-        for (int i = 0; i < 20; ++i) w.frame(kFrame);
+        for (int i = 0; i < 20; ++i)
+            w.frame(kFrame);
         EXPECT_EQ(waiter.wakes, c.expected) << "wait " << c.wait << " realtime " << c.realtime;
     }
 }
@@ -248,7 +258,8 @@ TEST_F(CoreTest, InvokeByNameRunsAfterTheDelayAndIsDroppedWhenTheTargetIsGone) {
     b.invoke("Ping", 0.1f);
     world.destroy(b.gameObject());
     journal.clear();
-    for (int i = 0; i < 5; ++i) world.frame(kFrame);
+    for (int i = 0; i < 5; ++i)
+        world.frame(kFrame);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:ping"), 0);
     world.frame(kFrame);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "a:ping"), 1);
@@ -287,8 +298,9 @@ TEST_F(CoreTest, LookupsFindActiveAndEnabledComponentsInCreationOrder) {
 
 namespace {
 void expectNear(glm::vec3 a, glm::vec3 b, const char* what) {
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f))) << what << ": (" << a.x << ", " << a.y << ", " << a.z
-                                                          << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(a, b, 1e-4f)))
+        << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z
+        << ")";
 }
 } // namespace
 
@@ -305,11 +317,14 @@ TEST_F(CoreTest, EulerAnglesFollowTheLeftHandedConvention) {
                           Case{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}, "Z is applied before Y"}}) {
         expectNear(eulerToQuat(c.euler) * c.axis, c.expected, c.what);
     }
-    for (glm::vec3 e : {glm::vec3(10, 20, 30), glm::vec3(350, 100, 200), glm::vec3(0, 270, 0), glm::vec3(45, 0, 300)}) {
+    for (glm::vec3 e :
+         {glm::vec3(10, 20, 30), glm::vec3(350, 100, 200), glm::vec3(0, 270, 0), glm::vec3(45, 0, 300)}) {
         glm::vec3 back = quatToEuler(eulerToQuat(e));
-        EXPECT_TRUE(back.x >= 0 && back.x < 360 && back.y >= 0 && back.y < 360 && back.z >= 0 && back.z < 360);
+        EXPECT_TRUE(back.x >= 0 && back.x < 360 && back.y >= 0 && back.y < 360 && back.z >= 0 &&
+                    back.z < 360);
         glm::quat a = eulerToQuat(e), b = eulerToQuat(back);
-        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f) << "round trip of " << e.x << "," << e.y << "," << e.z;
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f)
+            << "round trip of " << e.x << "," << e.y << "," << e.z;
     }
 }
 

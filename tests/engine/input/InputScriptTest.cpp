@@ -36,6 +36,7 @@ TEST(InputScript, PointerEventsDriveMouseAndTouchZeroFrameByFrame) {
     InputScript script = InputScript::parse(kScript, "input.json");
     InputState state;
     // 0.5 s = 30/60 starts frame 31; 0.6 s = 36/60 starts frame 37; 1.0 s = 60/60 starts frame 61.
+    // clang-format off
     const FrameExpectation table[] = {
         {30, false, false, false, 0, TouchPhase::Began, {0, 0}},
         {31, true, true, false, 1, TouchPhase::Began, {270, 300}},
@@ -45,6 +46,7 @@ TEST(InputScript, PointerEventsDriveMouseAndTouchZeroFrameByFrame) {
         {61, false, false, true, 1, TouchPhase::Ended, {300, 300}},
         {62, false, false, false, 0, TouchPhase::Began, {300, 300}},
     };
+    // clang-format on
     int frame = 0;
     for (const auto& row : table) {
         while (frame < row.frame)
@@ -133,6 +135,7 @@ TEST(InputScript, RejectsMalformedScriptsNamingTheEventAndTheExpectation) {
         const char* text;
         const char* message;
     };
+    // clang-format off
     const Case cases[] = {
         {R"({"events": [)", "input.json: not valid JSON"},
         {R"([])", R"(input.json: expected an object with an "events" array)"},
@@ -164,6 +167,7 @@ TEST(InputScript, RejectsMalformedScriptsNamingTheEventAndTheExpectation) {
          R"(events[0]: unexpected field "button")"},
         {R"({"events": [{"time": 1, "pointer": "up", "action": "up"}]})", R"(unexpected field "action")"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {

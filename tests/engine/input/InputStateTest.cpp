@@ -133,6 +133,7 @@ TEST(Key, NamesParseCaseInsensitivelyAndRoundTrip) {
         Key key;
         const char* canonical;
     };
+    // clang-format off
     const Case cases[] = {
         {"R", Key::R, "R"},
         {"r", Key::R, "R"},
@@ -149,6 +150,7 @@ TEST(Key, NamesParseCaseInsensitivelyAndRoundTrip) {
         {"F12", Key::F12, "F12"},
         {"LeftShift", Key::LeftShift, "LeftShift"},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(keyFromName(c.name), c.key);

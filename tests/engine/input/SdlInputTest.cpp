@@ -77,6 +77,7 @@ TEST(SdlInput, FingersBecomeTouchesFromIdOneWithNormalisedPositionsFlipped) {
 }
 
 TEST(SdlInput, KeysMapByKeyCodeAndRepeatsAreDropped) {
+    // clang-format off
     const std::pair<SDL_Keycode, Key> table[] = {
         {SDLK_r, Key::R},
         {SDLK_a, Key::A},
@@ -92,6 +93,7 @@ TEST(SdlInput, KeysMapByKeyCodeAndRepeatsAreDropped) {
         {SDLK_F12, Key::F12},
         {SDLK_RSHIFT, Key::RightShift},
     };
+    // clang-format on
     for (auto [code, expected] : table)
         EXPECT_EQ(SdlInput::keyFromSdl(code), expected) << code;
     EXPECT_FALSE(SdlInput::keyFromSdl(SDLK_PRINTSCREEN));

@@ -117,6 +117,7 @@ TEST(BodyMotion, ImpulsesChangeVelocityAtOnceForcesOverTheNextStep) {
     constexpr float kMass = 4.0f;
     constexpr float kInertia = 0.4f * kMass * 0.5f * 0.5f; // solid sphere of radius 0.5
     const glm::vec3 zero(0.0f);
+    // clang-format off
     const PushRow rows[] = {
         {"impulse: J / m at once",
          [](PhysicsWorld& w, BodyId b) {
@@ -168,6 +169,7 @@ TEST(BodyMotion, ImpulsesChangeVelocityAtOnceForcesOverTheNextStep) {
          },
          zero, zero, zero, zero},
     };
+    // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         PhysicsWorld world;

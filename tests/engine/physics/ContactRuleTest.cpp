@@ -51,6 +51,7 @@ const Party kKinematicTrigger{Holder::Kinematic, true};
 const Party kDynamicSolid{Holder::Dynamic, false};
 const Party kDynamicTrigger{Holder::Dynamic, true};
 
+// clang-format off
 const ContactRow kRows[] = {
     {"kinematic solid through a bodiless trigger", kKinematicSolid, kBodilessTrigger, kTrigger},
     {"kinematic trigger through a bodiless solid", kKinematicTrigger, kBodilessSolid, kTrigger},
@@ -87,6 +88,7 @@ const ContactRow kRows[] = {
      -1,
      2},
 };
+// clang-format on
 
 struct Placed {
     BodyId body;

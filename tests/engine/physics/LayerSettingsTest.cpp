@@ -52,6 +52,7 @@ struct BadAsset {
 };
 
 TEST(LayerSettings, BadAssetsNameFilePlaceAndExpectation) {
+    // clang-format off
     const BadAsset rows[] = {
         {R"({"layers": ["Default", "Player"], "ignore": [["Player", "Player"], ["Playr", "Player"]]})",
          "/ignore/1/0", "unknown layer name \"Playr\""},
@@ -62,6 +63,7 @@ TEST(LayerSettings, BadAssetsNameFilePlaceAndExpectation) {
         {R"({"ignore": []})", "/layers", "missing"},
         {R"([1, 2])", "/", "object"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         try {

@@ -56,6 +56,7 @@ struct RayRow {
 TEST(Raycast, HitsTheClosestColliderOnTheMaskedLayers) {
     const glm::vec3 alongX(1.0f, 0.0f, 0.0f);
     const glm::vec3 back(-1.0f, 0.0f, 0.0f);
+    // clang-format off
     const RayRow rows[] = {
         {"all layers: the disabled box and the trigger are skipped",
          {},
@@ -107,6 +108,7 @@ TEST(Raycast, HitsTheClosestColliderOnTheMaskedLayers) {
         {"no layer of the mask is there", {}, alongX, 100.0f, layerBit(7), true, nullptr, 0.0f, {}},
         {"empty mask", {}, alongX, 100.0f, 0u, true, nullptr, 0.0f, {}},
     };
+    // clang-format on
     Scene scene;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -137,7 +139,8 @@ TEST(Raycast, ALongGroundSlabIsHitEverywhere) {
         auto down = world.raycast({0.3f, 5.0f, z}, {0.0f, -1.0f, 0.0f}, 100.0f);
         ASSERT_TRUE(down.has_value()) << "straight down at z " << z;
         EXPECT_NEAR(down->point.y, 0.0f, 5e-3f);
-        auto slanted = world.raycast({0.0f, 7.8f, z - 8.0f}, glm::normalize(glm::vec3(0.0f, -0.73f, 0.68f)), 100.0f);
+        auto slanted =
+            world.raycast({0.0f, 7.8f, z - 8.0f}, glm::normalize(glm::vec3(0.0f, -0.73f, 0.68f)), 100.0f);
         ASSERT_TRUE(slanted.has_value()) << "slanted towards z " << z;
     }
 }

@@ -61,6 +61,7 @@ struct ChangeRow {
 
 TEST(WorldChanges, ChangesWhileTouchingEndTheContactOrKeepIt) {
     constexpr int kGhost = 5;
+    // clang-format off
     const ChangeRow rows[] = {
         {"moving to a layer that ignores the gate",
          [](auto& w, auto, auto s, auto) { w.setLayer(s, kGhost); }, "TriggerExit"},
@@ -96,6 +97,7 @@ TEST(WorldChanges, ChangesWhileTouchingEndTheContactOrKeepIt) {
          },
          "TriggerStay"},
     };
+    // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         LayerSettings layers;

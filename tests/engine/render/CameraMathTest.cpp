@@ -58,6 +58,7 @@ TEST(CameraMath, RotatedCamerasSeeAlongTheirForward) {
         glm::quat rotation;
         glm::vec3 forward;
     };
+    // clang-format off
     const Case cases[] = {
         {"identity", glm::quat(1, 0, 0, 0), {0, 0, 1}},
         {"yaw +90 looks along +X", yaw(90), {1, 0, 0}},
@@ -68,6 +69,7 @@ TEST(CameraMath, RotatedCamerasSeeAlongTheirForward) {
          {std::sin(glm::radians(45.0f)) * std::cos(glm::radians(30.0f)), -std::sin(glm::radians(30.0f)),
           std::cos(glm::radians(45.0f)) * std::cos(glm::radians(30.0f))}},
     };
+    // clang-format on
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         glm::vec3 eye(3, 4, 5);
@@ -117,6 +119,7 @@ TEST(CameraMath, VisibilityOfBoxesAndSpheres) {
         float halfSize;
         bool visible;
     };
+    // clang-format off
     const Case cases[] = {
         {"ahead", {0, 0, 10}, 0.5f, true},
         {"behind", {0, 0, -10}, 0.5f, false},
@@ -131,6 +134,7 @@ TEST(CameraMath, VisibilityOfBoxesAndSpheres) {
         {"around the camera", {0, 0, 0}, 3.0f, true},
         {"between camera and near plane only", {0, 0, 0.1f}, 0.05f, false},
     };
+    // clang-format on
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         Aabb box{k.center - glm::vec3(k.halfSize), k.center + glm::vec3(k.halfSize)};

@@ -51,11 +51,13 @@ TEST(Font, LayoutPlacesTheAlignedPointOfTheBlock) {
         TextAlign align;
         float left, bottom; // expected block corner relative to `at`
     };
+    // clang-format off
     const Case cases[] = {
         {{HorizontalAlign::Left, VerticalAlign::Top}, 0, -size.y},
         {{HorizontalAlign::Center, VerticalAlign::Middle}, -size.x / 2, -size.y / 2},
         {{HorizontalAlign::Right, VerticalAlign::Bottom}, -size.x, 0},
     };
+    // clang-format on
     for (const auto& c : cases) {
         Extent e = extentOf(f.layout("Win!", at, 40, c.align));
         // Glyph boxes carry the distance field's padding (5 atlas pixels = 4.2 px at 40 px).

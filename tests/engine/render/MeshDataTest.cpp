@@ -86,6 +86,7 @@ TEST(ObjLoader, ErrorsNameTheFileTheLineAndWhatWasExpected) {
         const char* text;
         const char* message;
     };
+    // clang-format off
     const Case cases[] = {
         {"v 0 0\n", "mesh.obj:1: expected 3 to 4 numbers in a position (v x y z)"},
         {"v 0 0 x\n", "mesh.obj:1: expected a number in a position (v x y z), found \"x\""},
@@ -102,6 +103,7 @@ TEST(ObjLoader, ErrorsNameTheFileTheLineAndWhatWasExpected) {
         {"# comment\r\nvp 1 2\n", "mesh.obj:2: unknown statement \"vp\""},
         {"v 0 0 0\n", "mesh.obj: expected at least one face"},
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(objError(c.text).substr(0, std::string(c.message).size()), c.message) << c.text;
     EXPECT_THROW(loadObj(kFixtures + "missing.obj"), RenderError);
@@ -112,6 +114,7 @@ TEST(Primitives, HaveTheCommonSizesAndOutwardFronts) {
         Primitive primitive;
         glm::vec3 min, max;
     };
+    // clang-format off
     const Case cases[] = {
         {Primitive::Cube, glm::vec3(-0.5f), glm::vec3(0.5f)},
         {Primitive::Sphere, glm::vec3(-0.5f), glm::vec3(0.5f)},
@@ -120,6 +123,7 @@ TEST(Primitives, HaveTheCommonSizesAndOutwardFronts) {
         {Primitive::Plane, {-5, 0, -5}, {5, 0, 5}},
         {Primitive::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(primitiveName(c.primitive)));
         MeshData m = makePrimitive(c.primitive);

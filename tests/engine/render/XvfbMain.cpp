@@ -73,7 +73,9 @@ int runUnderXvfb(int argc, char** argv) {
 // Mesa's software driver (unloaded before exit, so unnamed in reports) and D-Bus (used by SDL)
 // keep allocations that the leak checker of sanitizer builds reports. They are not ours; the
 // headless renderer tests check the renderer's own memory.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 
 int main(int argc, char** argv) {
     if (const char* marker = std::getenv("STICKRUN_XVFB_MARKER")) std::ofstream(marker) << "started\n";

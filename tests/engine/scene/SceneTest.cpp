@@ -24,7 +24,9 @@ enum class Mood { Calm = 0, Angry = 1 };
 struct Tuning {
     float speed = 0;
     int count = 0;
-    static void describe(Fields<Tuning>& f) { f.field("speed", &Tuning::speed).field("count", &Tuning::count); }
+    static void describe(Fields<Tuning>& f) {
+        f.field("speed", &Tuning::speed).field("count", &Tuning::count);
+    }
 };
 
 struct TestSettings {
@@ -35,7 +37,7 @@ struct TestSettings {
 std::vector<std::string> hooks;
 
 class Probe : public Component {
-public:
+  public:
     float _speed = 0;
     int _count = 0;
     bool _flag = false;
@@ -64,7 +66,9 @@ public:
 } // namespace
 
 template <> struct engine::EnumNames<Mood> {
-    static std::vector<std::pair<const char*, Mood>> values() { return {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}}; }
+    static std::vector<std::pair<const char*, Mood>> values() {
+        return {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}};
+    }
 };
 
 namespace {
@@ -106,14 +110,13 @@ struct SceneTest : ::testing::Test {
         write("templates/Crate.json", R"({"root": {"id": "crate", "name": "Crate", "components": [
             {"type": "Probe", "fields": {"_speed": 1, "_anchor": {"ref": "crate/Lid"}}}],
             "children": [{"name": "Lid", "position": [0, 1, 0]}]}})");
-        write("resources/Hard.json", R"({"class": "TestSettings", "fields": {"maxPoints": 7, "tuning": {"speed": 2.5}}})");
+        write("resources/Hard.json",
+              R"({"class": "TestSettings", "fields": {"maxPoints": 7, "tuning": {"speed": 2.5}}})");
         write("build.json", R"({"scenes": ["MainMenu", "Level_1"]})");
         write("scenes/MainMenu.json", R"({"objects": []})");
     }
     void TearDown() override { fs::remove_all(root); }
-    void write(const std::string& name, const std::string& text) {
-        std::ofstream(root / name) << text;
-    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
     World world;
 };
 
@@ -164,13 +167,15 @@ TEST_F(SceneTest, ASceneLoadsFieldsReferencesTemplatesAndSettings) {
     ASSERT_NE(crate, nullptr);
     EXPECT_EQ(crate->getComponent<Probe>()->_count, 8);
     EXPECT_FLOAT_EQ(crate->getComponent<Probe>()->_speed, 1) << "the template's own value stays";
-    EXPECT_EQ(crate->getComponent<Probe>()->_anchor->gameObject().name(), "Lid") << "references inside the template";
+    EXPECT_EQ(crate->getComponent<Probe>()->_anchor->gameObject().name(), "Lid")
+        << "references inside the template";
     EXPECT_FALSE(crate->transform().find("Lid")->gameObject().activeSelf());
 
     SceneObject* spawned = instantiate(p._spawn, glm::vec3(0, 0, 10));
     ASSERT_NE(spawned, nullptr);
     EXPECT_FLOAT_EQ(spawned->transform().position().z, 10);
-    EXPECT_TRUE(spawned->transform().find("Lid")->gameObject().activeSelf()) << "overrides belong to the instance";
+    EXPECT_TRUE(spawned->transform().find("Lid")->gameObject().activeSelf())
+        << "overrides belong to the instance";
 }
 
 TEST_F(SceneTest, LoadingReplacesTheSceneAndKeepsSurvivingObjects) {
@@ -192,6 +197,7 @@ TEST_F(SceneTest, MalformedAssetsAreRefusedWithTheFilePlaceAndExpectation) {
         const char* scene;
         const char* expected;
     };
+    // clang-format off
     const Case cases[] = {
         {R"({"objects": [ {"name": "A",] })", "scenes/Level_1.json: line 1, column"},
         {R"({"objectz": []})", "scenes/Level_1.json: objectz: unknown entry"},
@@ -224,14 +230,16 @@ TEST_F(SceneTest, MalformedAssetsAreRefusedWithTheFilePlaceAndExpectation) {
          "overrides[0].object: the template \"templates/Crate\" has no object at \"Handle\""},
         {R"({"objects": [{"layer": 40}]})", "objects[0].layer: expected a layer name or a number 0..31"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         write("scenes/Level_1.json", c.scene);
         LogCapture log;
         EXPECT_FALSE(Scenes::addScene("Level_1")) << c.scene;
         bool found = false;
-        for (const auto& e : log.of(LogLevel::Error)) found |= e.message.find(c.expected) != std::string::npos;
-        EXPECT_TRUE(found) << "expected \"" << c.expected << "\" for " << c.scene << "\ngot: "
-                           << (log.entries().empty() ? "(nothing)" : log.entries()[0].message);
+        for (const auto& e : log.of(LogLevel::Error))
+            found |= e.message.find(c.expected) != std::string::npos;
+        EXPECT_TRUE(found) << "expected \"" << c.expected << "\" for " << c.scene
+                           << "\ngot: " << (log.entries().empty() ? "(nothing)" : log.entries()[0].message);
         world.frame(1 / 60.0f);
         EXPECT_TRUE(world.objects().empty()) << "a failed load leaves nothing behind: " << c.scene;
     }
@@ -255,7 +263,8 @@ TEST_F(SceneTest, SettingsAssetsLoadOnceAndReportBadEntries) {
     write("resources/Broken.json", R"({"class": "TestSettings", "fields": {"maxPoints": "many"}})");
     LogCapture log;
     EXPECT_EQ(SettingsAssets::load<TestSettings>("resources/Broken"), nullptr);
-    EXPECT_TRUE(log.contains("resources/Broken.json: fields.maxPoints: expected a whole number")) << log.entries()[0].message;
+    EXPECT_TRUE(log.contains("resources/Broken.json: fields.maxPoints: expected a whole number"))
+        << log.entries()[0].message;
 }
 
 TEST_F(SceneTest, OneLoadAtATimeAndEveryLoadRestoresTheClock) {

@@ -80,6 +80,7 @@ TEST_F(SaveStoreFailureTest, DamagedFileIsKeptAsideIntactAndANewStoreStarts) {
         std::function<StoreFiles()> files;
     };
     const std::string garbage = std::string(2000, '#') + "these are not the bytes of a store";
+    // clang-format off
     const Case cases[] = {
         {"not a database",
          [&] {
@@ -102,6 +103,7 @@ TEST_F(SaveStoreFailureTest, DamagedFileIsKeptAsideIntactAndANewStoreStarts) {
              return StoreFiles{test::readBytes(folder / "other.db"), ""};
          }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const fs::path& old : filesStartingWith("save.db"))
@@ -211,10 +213,12 @@ TEST_F(SaveStoreFailureTest, FullDiskIsReportedOnceAndLosesNothingSaved) {
         bool fullBeforeOpening;
         const char* report;
     };
+    // clang-format off
     const Case cases[] = {
         {"full at launch", true, " cannot be opened: "},
         {"full while running", false, " cannot be written: "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         {

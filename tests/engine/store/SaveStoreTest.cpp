@@ -60,6 +60,7 @@ class SaveStoreTest : public ::testing::Test {
 };
 
 TEST_F(SaveStoreTest, EveryTypeRoundTripsThroughTheFile) {
+    // clang-format off
     const std::pair<std::string, Value> cases[] = {
         {"coins", 42},
         {"int.min", INT_MIN},
@@ -76,6 +77,7 @@ TEST_F(SaveStoreTest, EveryTypeRoundTripsThroughTheFile) {
         {"", std::string("the empty key")},
         {"it's'); DROP TABLE entries; --", 1},
     };
+    // clang-format on
     {
         SaveStore store(file);
         for (const auto& [key, value] : cases)
@@ -92,11 +94,13 @@ TEST_F(SaveStoreTest, EveryTypeRoundTripsThroughTheFile) {
 }
 
 TEST_F(SaveStoreTest, NaNAndInfinitiesRoundTripThroughTheFile) {
+    // clang-format off
     const std::pair<std::string, float> cases[] = {
         {"nan", std::numeric_limits<float>::quiet_NaN()},
         {"inf", std::numeric_limits<float>::infinity()},
         {"-inf", -std::numeric_limits<float>::infinity()},
     };
+    // clang-format on
     {
         SaveStore store(file);
         for (const auto& [key, value] : cases)
@@ -171,6 +175,7 @@ TEST_F(SaveStoreTest, ReadingAnotherTypeLogsTheKeyAndBothTypesAndGivesTheDefault
         const char* storedName;
         const char* readName;
     };
+    // clang-format off
     const Case cases[] = {
         {5, 1.5f, "int", "float"},
         {2.0f, 9, "float", "int"},
@@ -179,6 +184,7 @@ TEST_F(SaveStoreTest, ReadingAnotherTypeLogsTheKeyAndBothTypesAndGivesTheDefault
         {std::string("5"), 9, "text", "int"},
         {5, std::string("x"), "int", "text"},
     };
+    // clang-format on
     SaveStore store(file);
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.storedName) + " read as " + c.readName);
@@ -226,6 +232,7 @@ TEST_F(SaveStoreTest, RowsThatDoNotReadAsValuesAreSkippedAndKept) {
         const char* row;
         const char* expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"int-as-text", "'int', 'twelve'", "expected an integer for type int, found text"},
         {"float-as-blob", "'float', x'00'", "expected a number for type float, found a blob"},
@@ -233,6 +240,7 @@ TEST_F(SaveStoreTest, RowsThatDoNotReadAsValuesAreSkippedAndKept) {
         {"text-as-int", "'text', 5", "expected text for type text, found an integer"},
         {"unknown-type", "'colour', 1", "expected type int, float, bool or text, not 'colour'"},
     };
+    // clang-format on
     for (const Case& c : cases)
         test::querySql(file, std::string("INSERT INTO entries VALUES ('") + c.key + "', " + c.row + ")");
 

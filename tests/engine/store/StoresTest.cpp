@@ -42,12 +42,14 @@ TEST(StoresTest, DefaultDataDirFollowsXdgDataHomeElseHome) {
         std::optional<std::string> xdgDataHome;
         std::string expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"/data/of/player", "/data/of/player/stickrun"},
         {std::nullopt, "/home/player/.local/share/stickrun"},
         {"", "/home/player/.local/share/stickrun"},
         {"relative/ignored", "/home/player/.local/share/stickrun"},
     };
+    // clang-format on
     const ScopedEnv home("HOME", "/home/player");
     for (const Case& c : cases) {
         const ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);

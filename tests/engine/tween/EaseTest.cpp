@@ -27,6 +27,7 @@ std::string nameOf(Ease e) {
 struct Family {
     Ease in, out, inOut;
 };
+// clang-format off
 const std::vector<Family> kFamilies = {
     {Ease::InSine, Ease::OutSine, Ease::InOutSine},
     {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
@@ -39,6 +40,7 @@ const std::vector<Family> kFamilies = {
     {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
     {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce},
 };
+// clang-format on
 const std::vector<float> kSamples = {0.05f, 0.1f, 0.2f, 0.3f, 0.45f, 0.5f, 0.6f, 0.75f, 0.9f, 0.97f};
 
 TEST(Ease, EveryCurveStartsExactlyAtZeroAndEndsExactlyAtOne) {
@@ -65,6 +67,7 @@ TEST(Ease, KnownValuesOfThePublishedEquations) {
         Ease curve;
         float t, expected;
     };
+    // clang-format off
     const Case cases[] = {
         {Ease::Linear, 0.3f, 0.3f},
         {Ease::OutQuad, 0.5f, 0.75f},
@@ -88,6 +91,7 @@ TEST(Ease, KnownValuesOfThePublishedEquations) {
         {Ease::InBounce, 0.5f, 0.234375f},
         {Ease::InOutBounce, 0.25f, 0.1171875f},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(nameOf(c.curve) + " at " + std::to_string(c.t));
         EXPECT_NEAR(ease(c.curve, c.t), c.expected, 1e-5f);

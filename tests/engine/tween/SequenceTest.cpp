@@ -20,7 +20,7 @@ using tweentest::run;
 using Log = std::vector<std::string>;
 
 class SequenceTest : public ::testing::Test {
-protected:
+  protected:
     TweenHandle linear(Prop<float>& p, float end, float duration) {
         return tweens.to<float>(p.get(), p.set(), end, duration).setEase(Ease::Linear);
     }
@@ -93,11 +93,13 @@ TEST_F(SequenceTest, LoopsOfEachKind) {
         std::vector<Checkpoint> checkpoints; // two 1 s tweens of one value: 0 -> 10 -> 20
         int startCallbacks;
     };
+    // clang-format off
     const Case cases[] = {
         {LoopType::Restart, {{0.5f, 5}, {1.5f, 15}, {2.5f, 5}, {3.5f, 15}, {4.0f, 20}}, 2},
         {LoopType::Yoyo, {{1.5f, 15}, {2.5f, 15}, {3.5f, 5}, {4.0f, 0}}, 2},
         {LoopType::Incremental, {{1.5f, 15}, {2.5f, 25}, {3.5f, 35}, {4.0f, 40}}, 2},
     };
+    // clang-format on
     for (const Case& k : cases) {
         SCOPED_TRACE(static_cast<int>(k.type));
         tweens.clear();

@@ -43,11 +43,13 @@ TEST(Jump, EachArcPeaksAtItsPowerAndTheLastLandsExactlyOnTheEnd) {
         float dt;
         glm::vec3 expected;
     };
+    // clang-format off
     const Checkpoint checkpoints[] = {
         {0.25f, {1, 2, 2}}, // apex of the first jump
         {0.25f, {2, 0, 4}}, // touch-down between the jumps
         {0.25f, {3, 2, 6}}, // apex of the second
     };
+    // clang-format on
     for (const Checkpoint& c : checkpoints) {
         tweens.update(c.dt, c.dt);
         expectNear(p.value, c.expected);

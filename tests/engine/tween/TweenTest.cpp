@@ -21,7 +21,7 @@ using tweentest::Prop;
 using tweentest::run;
 
 class TweenTest : public ::testing::Test {
-protected:
+  protected:
     TweenHandle floatTo(float end, float duration, TweenTarget target = {}) {
         return tweens.to<float>(x.get(), x.set(), end, duration, std::move(target));
     }
@@ -127,6 +127,7 @@ TEST_F(TweenTest, LoopsOfEachKind) {
         bool activeAfter;
         int completions;
     };
+    // clang-format off
     const Case cases[] = {
         {"restart x2",
          2,
@@ -151,6 +152,7 @@ TEST_F(TweenTest, LoopsOfEachKind) {
         {"yoyo forever", -1, LoopType::Yoyo, {{3.25f, 7.5f}, {4.25f, 2.5f}}, true, 0},
         {"incremental forever", -1, LoopType::Incremental, {{4.5f, 45}, {7.0f, 70}}, true, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tweens.clear();
@@ -220,6 +222,7 @@ TEST_F(TweenTest, KillDiscardsAndKillWithCompleteJumpsToTheEnd) {
         float expected;
         int completions;
     };
+    // clang-format off
     const Case cases[] = {
         {"kill", false, 1, 0.5f, 5.0f, 0},
         {"kill completing", true, 1, 0.5f, 10.0f, 1},
@@ -227,6 +230,7 @@ TEST_F(TweenTest, KillDiscardsAndKillWithCompleteJumpsToTheEnd) {
         {"kill completing counted yoyo", true, 2, 0.5f, 0.0f, 1},
         {"kill completing endless restart: end of this cycle", true, -1, 2.5f, 10.0f, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         x.value = 0.0f;

@@ -24,7 +24,7 @@ namespace {
 
 /// A component that holds a gradient, as a health bar does.
 class Tinted : public Component {
-public:
+  public:
     Gradient _gradient;
 };
 
@@ -60,6 +60,7 @@ TEST_F(UiTest, ASliderKeepsItsValueInsideItsBoundsAndReportsChanges) {
         float value, normalized;
         int changes;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"a value inside", [](Slider& s) { s.setMaxValue(10), s.setValue(4); }, 4, 0.4f, 1},
         {"above the maximum", [](Slider& s) { s.setMaxValue(10), s.setValue(12); }, 10, 1, 1},
@@ -76,6 +77,7 @@ TEST_F(UiTest, ASliderKeepsItsValueInsideItsBoundsAndReportsChanges) {
         {"the same value again is no change", [](Slider& s) { s.setValue(0.5f), s.setValue(0.5f); }, 0.5f,
          0.5f, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Slider& s = world.createObject("bar").addComponent<Slider>();
         int changes = 0;
@@ -145,6 +147,7 @@ TEST_F(UiTest, MalformedUiFieldsAreErrorsNamingTheFileAndThePlace) {
         const char* components;
         const char* expected;
     };
+    // clang-format off
     const Case cases[] = {
         {R"({"type": "Image", "fields": {"fillAmount": 2}})",
          "scenes/Level_1.json: objects[0].components[0].fields.fillAmount: expected a fill amount between 0 "
@@ -159,6 +162,7 @@ TEST_F(UiTest, MalformedUiFieldsAreErrorsNamingTheFileAndThePlace) {
         {R"({"type": "Tinted", "fields": {"_gradient": {"colorKeys": [{"time": 0, "color": "red"}]}}})",
          "fields._gradient.colorKeys[0].color:"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         log.clear();
         EXPECT_FALSE(Load(std::string(R"({"name": "Bar", "components": [)") + c.components + "]}"));

@@ -14,7 +14,7 @@ namespace {
 
 /// Counts its enable and disable hooks.
 class Switchable : public engine::Component {
-public:
+  public:
     int enables = 0, disables = 0;
     void onEnable() override { ++enables; }
     void onDisable() override { ++disables; }
@@ -32,6 +32,7 @@ TEST_F(ActivationSugarTest, SwitchesAtOnce) {
         bool active;
         int enables, disables;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"on", false, [](engine::SceneObject& o) { ActivationSugar::On(o); }, true, 1, 0},
         {"on when on already", true, [](engine::SceneObject& o) { ActivationSugar::On(o); }, true, 0, 0},
@@ -43,6 +44,7 @@ TEST_F(ActivationSugarTest, SwitchesAtOnce) {
         {"switch turns on", false, [](engine::SceneObject& o) { ActivationSugar::SwitchActivity(o); }, true,
          1, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         engine::SceneObject& o = world.createObject(c.name);
         auto& probe = o.addComponent<Switchable>();
@@ -61,6 +63,7 @@ TEST_F(ActivationSugarTest, AMissingObjectIsToleratedUnlessItIsRequired) {
     EXPECT_NO_THROW(ActivationSugar::Off(missing));
     EXPECT_NO_THROW(ActivationSugar::On(missing, 0.5f));
     EXPECT_NO_THROW(ActivationSugar::Reactivate(missing, 0.5f));
+    // clang-format off
     const std::vector<std::function<void()>> required = {
         [&] { ActivationSugar::IsObjectValid(missing, false); },
         [&] { ActivationSugar::Off(missing, false); },
@@ -69,6 +72,7 @@ TEST_F(ActivationSugarTest, AMissingObjectIsToleratedUnlessItIsRequired) {
         [&] { ActivationSugar::On(missing, 1.0f, false); },
         [&] { ActivationSugar::Reactivate(missing, 1.0f, false); },
     };
+    // clang-format on
     for (const auto& call : required) {
         try {
             call();

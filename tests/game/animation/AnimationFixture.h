@@ -18,7 +18,7 @@
 #include <vector>
 
 class AnimationFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1 / 60.0f;
 
     AnimationFixture() {

@@ -2,9 +2,9 @@
 
 #include "AnimationFixture.h"
 
+#include "engine/core/Time.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/Rigidbody.h"
-#include "engine/core/Time.h"
 #include "engine/ui/UiImage.h"
 #include "game/animation/CycledMover.h"
 #include "game/animation/FadeoutLifetimer.h"
@@ -45,6 +45,7 @@ TEST_F(MotionTest, ARotatorTurnsAtItsSpeedInTheTickItNames) {
         Axis axis;
         float degreesAfterHalfASecond;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"the default speed of 0 does not turn", [](Rotator&) {}, Axis::Z, 0},
         {"90 per second about Y in the frame tick", [](Rotator& r) { r.speed = 90, r._axis = Axis::Y; },
@@ -67,6 +68,7 @@ TEST_F(MotionTest, ARotatorTurnsAtItsSpeedInTheTickItNames) {
          },
          Axis::Z, 45},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::SceneObject& parent = world.createObject("parent");
@@ -131,11 +133,13 @@ TEST_F(MotionTest, ALifetimerEndsItsObjectALifetimeAfterEachEnable) {
         bool enableTwice;
         long aliveAt, goneBy; // frames; goneBy 0: never
     };
+    // clang-format off
     const Case cases[] = {
         {"the default second", {1, 1}, false, 59, 61},
         {"a lifetime of (0, 0) lives on", {0, 0}, false, 600, 0},
         {"enabled twice: the earlier kill wins", {1, 1}, true, 59, 61},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const long start = world.clock().frameCount;
@@ -181,6 +185,7 @@ TEST_F(MotionTest, AFadeoutLifetimerFadesOverTheLastPartOfItsLifetime) {
         float timeScale;
         std::vector<At> alpha; // frames from its creation, alpha; -1: the object is gone
     };
+    // clang-format off
     const std::vector<Case> cases = {
         // OutQuad, the tween facility's own curve: at half time three quarters of the way.
         {"opaque, then a fade of 1.5 s", {2, 2}, 0.5f, false, 1, {{30, 1}, {75, 0.25f}, {119, 0}, {120, -1}}},
@@ -188,6 +193,7 @@ TEST_F(MotionTest, AFadeoutLifetimerFadesOverTheLastPartOfItsLifetime) {
         {"no time left to fade: transparent at once", {1, 1}, 1.5f, true, 2, {{44, 1}, {47, 0}, {61, -1}}},
         {"a lifetime of (0, 0) neither fades nor ends", {0, 0}, 0.5f, false, 1, {{40, 1}, {300, 1}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Time::setTimeScale(c.timeScale);

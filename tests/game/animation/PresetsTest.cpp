@@ -52,6 +52,7 @@ TEST_F(PresetsTest, MoveAndScaleFollowTheirValuesOverTime) {
     growBy.isRelative = true;
     AnimationSettings::Move eased = absoluteMove;
     eased.ease = Ease::InQuad;
+    // clang-format off
     const std::vector<Case> cases = {
         {"relative move adds to the start",
          [&](Transform& t) { return relativeMove.Play(t); },
@@ -79,6 +80,7 @@ TEST_F(PresetsTest, MoveAndScaleFollowTheirValuesOverTime) {
          {1, 2, 3},
          {{30, {1.5f, 2.5f, 3.5f}}, {60, {2, 3, 4}}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Transform& t = Object(c.name);
@@ -128,6 +130,7 @@ TEST_F(PresetsTest, AJumpPeaksAtItsHeightHalfwayAndLandsOnItsPoint) {
         glm::vec3 to, startLocal;
         glm::vec3 apex, landing; // in the space that the jump moves
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"hop in place at the parent's origin",
          true,
@@ -148,6 +151,7 @@ TEST_F(PresetsTest, AJumpPeaksAtItsHeightHalfwayAndLandsOnItsPoint) {
          {1, 2, 3},
          {1, 0, 5}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Transform& parent = Object("parent");

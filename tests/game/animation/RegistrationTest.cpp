@@ -125,6 +125,7 @@ TEST_F(RegistrationTest, MalformedFieldsNameTheFileThePlaceAndWhatWasExpected) {
         const char* component;
         const char* expected;
     };
+    // clang-format off
     const Case cases[] = {
         {R"({"type": "ScaleAnimation", "fields": {"_playMode": "OnClick"}})",
          "scenes/Level_1.json: objects[0].components[0].fields._playMode: expected one of PlayOnStart, "
@@ -142,6 +143,7 @@ TEST_F(RegistrationTest, MalformedFieldsNameTheFileThePlaceAndWhatWasExpected) {
          "fields.lifeTime: unknown field \"lifeTime\" of Lifetimer"},
         {R"({"type": "ZAnimation"})", "ZAnimation"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         log.clear();
         EXPECT_FALSE(Load(std::string(R"({"name": "Bad", "components": [)") + c.component + "]}"))

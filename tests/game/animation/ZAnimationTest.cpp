@@ -176,12 +176,14 @@ TEST_F(ZAnimationTest, AOneShotThatEndsItsObjectWaitsUntilItHasFinished) {
         bool withHealth, pong;
         long aliveAt, goneBy; // frames; 0: never gone
     };
+    // clang-format off
     const Case cases[] = {
         {"plays at once: gone when the pass ends", 0, false, false, 29, 31},
         {"after a start wait: the wait is added", 1, false, false, 85, 92},
         {"with a health: a hit that kills", 1, true, false, 85, 93},
         {"a loop never ends its object", 0, false, true, 300, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const long start = world.clock().frameCount;
@@ -216,11 +218,13 @@ TEST_F(ZAnimationTest, AMoveFromJumpsToItsPointAtOnceAndComesBack) {
         bool relative, endPointMode;
         glm::vec3 first, last;
     };
+    // clang-format off
     const Case cases[] = {
         {"from a world point", false, false, {0, 2, 0}, {5, 0, 1}},
         {"from an offset", true, false, {5, 2, 1}, {5, 0, 1}},
         {"from the end point", false, true, {7, 7, 7}, {5, 0, 1}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto& a = Bob([&](MovementAnimation& m) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 class CoreFixture : public ::testing::Test {
-protected:
+  protected:
     CoreFixture() {
         engine::Log::setTerminalEcho(false);
         Zemra::RegisterCoreClasses();

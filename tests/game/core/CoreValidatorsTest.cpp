@@ -15,6 +15,7 @@ TEST_F(CoreValidatorsTest, BuildListIsTheMenuThenLevelsFromOneWithoutGaps) {
         std::vector<std::string> scenes;
         Lines errors;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"menu and three levels", {"MainMenu", "Level_1", "Level_2", "Level_3"}, {}},
         {"menu not first",
@@ -34,6 +35,7 @@ TEST_F(CoreValidatorsTest, BuildListIsTheMenuThenLevelsFromOneWithoutGaps) {
          {"MainMenu"},
          {"build.json: scenes: expected at least one level after the main menu, \"Level_1\""}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CheckBuildList(c.scenes, Settings()), c.errors);
@@ -55,6 +57,7 @@ TEST_F(CoreValidatorsTest, ScenesAreCheckedAsTheyLoadAndLevelNumbersFilledFromTh
     engine::Scenes::setBuildList(
         {"MainMenu", "Level_1", "Level_2", "Level_3", "Level_4", "Level_5", "Level_12", "Level_x"});
     CheckBuildListOnce(); // this list is faulty, but that is not what this test is about
+    // clang-format off
     const std::vector<Case> cases = {
         {"Level_2", R"({"name": "Level", "components": [{"type": "Level"}]})", {}, 2},
         {"Level_12", R"({"name": "Level", "components": [{"type": "Level"}]})", {}, 12},
@@ -106,6 +109,7 @@ TEST_F(CoreValidatorsTest, ScenesAreCheckedAsTheyLoadAndLevelNumbersFilledFromTh
           "(on \"Bank\", \"Machine\")"},
          0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene + ": " + c.objects);
         WriteScene(c.scene, c.objects);

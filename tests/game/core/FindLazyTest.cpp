@@ -22,10 +22,10 @@ struct Probe : engine::Component, ILazy {
 
 /// A service that is also a state machine user, as the level database is.
 class Ledger : public GameStateMachineUser, public ILazy {
-public:
+  public:
     bool won = false;
 
-protected:
+  protected:
     void OnGameWin() override { won = true; }
 };
 
@@ -70,6 +70,7 @@ TEST_F(FindLazyTest, EveryLookupAmongDuplicatesLogsAndReturnsTheFirst) {
 }
 
 TEST_F(FindLazyTest, ServiceThatIsNotActiveAndEnabledIsNotFound) {
+    // clang-format off
     const std::vector<std::pair<std::string, std::function<void(engine::SceneObject&, Probe&)>>> cases = {
         {"inactive object", [](engine::SceneObject& o, Probe&) { o.setActive(false); }},
         {"inactive parent",
@@ -80,6 +81,7 @@ TEST_F(FindLazyTest, ServiceThatIsNotActiveAndEnabledIsNotFound) {
          }},
         {"disabled component", [](engine::SceneObject&, Probe& p) { p.setEnabled(false); }},
     };
+    // clang-format on
     for (const auto& [name, hide] : cases) {
         SCOPED_TRACE(name);
         engine::World caseWorld;

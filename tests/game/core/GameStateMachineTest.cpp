@@ -26,9 +26,11 @@ template <class T> std::pair<std::string, Factory> Kind() {
 
 /// The six states, in the order of the columns below.
 const std::vector<std::pair<std::string, Factory>>& States() {
+    // clang-format off
     static const std::vector<std::pair<std::string, Factory>> states = {
         Kind<RunningState>(), Kind<PauseState>(), Kind<WinState>(),
         Kind<LoseState>(),    Kind<ChestState>(), Kind<PostgameState>()};
+    // clang-format on
     return states;
 }
 
@@ -53,7 +55,7 @@ struct Listener : engine::Component {};
 } // namespace
 
 class GameStateMachineTest : public CoreFixture {
-protected:
+  protected:
     GameStateMachine& NewMachine() { return world.createObject("Machine").addComponent<GameStateMachine>(); }
 };
 
@@ -214,6 +216,7 @@ TEST_F(GameStateMachineTest, ThrowingSubscriberIsLoggedWithItsStateAndTypeAndThe
         std::string error;
     };
     const auto boom = [] { throw std::runtime_error("boom"); };
+    // clang-format off
     const std::vector<Case> cases = {
         {[](GameStateMachine& m, auto f) { m.On<WinState>(f); }, boom,
          "Exception in a subscriber of WinState: boom"},
@@ -224,6 +227,7 @@ TEST_F(GameStateMachineTest, ThrowingSubscriberIsLoggedWithItsStateAndTypeAndThe
         {[](GameStateMachine& m, auto f) { m.On<GameState>(f); }, [] { throw 42; },
          "Unknown exception in a subscriber of GameState"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         GameStateMachine& machine = NewMachine();

@@ -19,11 +19,11 @@ namespace {
 
 /// Writes "label.callback" for every state callback it receives.
 class Recorder : public GameStateMachineUser {
-public:
+  public:
     Names* calls = nullptr;
     std::string label;
 
-protected:
+  protected:
     void OnGameRun() override { Note("run"); }
     void OnGamePause() override { Note("pause"); }
     void OnGameWin() override { Note("win"); }
@@ -36,14 +36,14 @@ protected:
 };
 
 class ThrowingUser : public Recorder {
-protected:
+  protected:
     void OnGameWin() override { throw std::runtime_error("no save"); }
 };
 
 } // namespace
 
 class GameStateMachineUserTest : public CoreFixture {
-protected:
+  protected:
     template <class T = Recorder> T& AddUser(const std::string& label) {
         T& user = engine::World::current().createObject(label).addComponent<T>();
         user.calls = &calls;
@@ -61,6 +61,7 @@ TEST_F(GameStateMachineUserTest, CallbacksRunInBindingOrderWithFinishAfterTheOut
         Names expected;
     };
     const Push run = [](GameStateMachine& m) { m.Push<RunningState>(); };
+    // clang-format off
     const std::vector<Case> cases = {
         {"win",
          {run, [](GameStateMachine& m) { m.Push<WinState>(); },
@@ -73,6 +74,7 @@ TEST_F(GameStateMachineUserTest, CallbacksRunInBindingOrderWithFinishAfterTheOut
          {run, [](GameStateMachine& m) { m.Push<PauseState>(); }, run},
          {"A.run", "B.run", "A.pause", "B.pause", "A.run", "B.run"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::World caseWorld; // a fresh scene with its own machine

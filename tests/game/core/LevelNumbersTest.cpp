@@ -80,6 +80,7 @@ TEST_F(LevelNumbersTest, OutOfRangeNumbersAreClampedWithTheirMessages) {
         std::string result;
         Lines messages;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"load level 0", 5, [] { return LoadLevel(0); }, "Level_1", {loadLow}},
         {"load a negative level", 5, [] { return LoadLevel(-4); }, "Level_1", {loadLow}},
@@ -115,6 +116,7 @@ TEST_F(LevelNumbersTest, OutOfRangeNumbersAreClampedWithTheirMessages) {
          "1",
          {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::World caseWorld;
@@ -127,6 +129,7 @@ TEST_F(LevelNumbersTest, OutOfRangeNumbersAreClampedWithTheirMessages) {
 }
 
 TEST_F(LevelNumbersTest, LevelNumbersParseOnlyFromTheWholeRemainderOfTheName) {
+    // clang-format off
     const std::vector<std::pair<std::string, std::optional<int>>> cases = {
         {"Level_1", 1},
         {"Level_12", 12},
@@ -144,6 +147,7 @@ TEST_F(LevelNumbersTest, LevelNumbersParseOnlyFromTheWholeRemainderOfTheName) {
         {"MainMenu", std::nullopt},
         {"Bonus_Level_3", std::nullopt},
     };
+    // clang-format on
     for (const auto& [name, number] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(ParseLevelNumber(name, "Level_"), number);

@@ -11,7 +11,7 @@ namespace {
 
 /// Settings hold plain values only; anything else is a failure of the test.
 class PlainValues : public engine::ReadContext {
-public:
+  public:
     void resolveObject(const engine::Json&, std::function<std::string(engine::SceneObject*)>) override {
         Fail();
     }
@@ -25,7 +25,7 @@ public:
     void error(const std::string& message) override { errors.push_back(place() + ": " + message); }
     std::vector<std::string> errors;
 
-private:
+  private:
     static void Fail() { ADD_FAILURE() << "settings asked for more than plain values"; }
 };
 

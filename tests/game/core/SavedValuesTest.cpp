@@ -160,6 +160,7 @@ TEST_F(SavedValuesTest, StoredValuesThatMakeNoSenseReadAsTheDefaultWithAnErrorNa
         std::string result;
         Lines errors;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"infinite money",
          [] { engine::Stores::saves().save<float>(KeylessFloatContainerKey, INFINITY); },
@@ -193,6 +194,7 @@ TEST_F(SavedValuesTest, StoredValuesThatMakeNoSenseReadAsTheDefaultWithAnErrorNa
          {"In-memory store: key 'Zemra::DataContainer<float>' holds text, read as float; the default is "
           "used"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Stores::openInMemory();

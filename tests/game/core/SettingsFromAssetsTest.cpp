@@ -14,7 +14,7 @@ using namespace Zemra;
 namespace fs = std::filesystem;
 
 class SettingsFromAssetsTest : public ::testing::Test {
-protected:
+  protected:
     SettingsFromAssetsTest() : previousRoot(engine::Assets::root()) {
         engine::Log::setTerminalEcho(false);
         RegisterCoreClasses();

@@ -18,7 +18,7 @@ struct TuningSettings : SingletonData<TuningSettings> {
 /// Settings come from a source that counts its loads and can be switched between having and missing the
 /// asset.
 class SingletonDataTest : public ::testing::Test {
-protected:
+  protected:
     SingletonDataTest() {
         engine::Log::setTerminalEcho(false);
         TuningSettings::InjectInstance(nullptr);

@@ -2,38 +2,38 @@
 // A small level built in code: a road on the ground layer, a camera behind the player, the player with
 // its pieces folder and starting piece, and settings given directly.
 
-#include "engine/physics/components/Collider.h"
-#include "engine/physics/components/PhysicsSystem.h"
-#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/World.h"
-#include "engine/render/components/Camera.h"
-#include "engine/render/components/MeshFilter.h"
-#include "engine/render/components/MeshRenderer.h"
 #include "engine/input/InputState.h"
 #include "engine/log/Log.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/physics/components/Collider.h"
+#include "engine/physics/components/Physics.h"
+#include "engine/physics/components/PhysicsSystem.h"
+#include "engine/physics/components/Rigidbody.h"
+#include "engine/render/components/Camera.h"
+#include "engine/render/components/MaterialAsset.h"
+#include "engine/render/components/MeshFilter.h"
+#include "engine/render/components/MeshRenderer.h"
 #include "engine/store/Stores.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/components/TweenDriver.h"
+#include "game/animation/RegisterAnimationClasses.h"
 #include "game/animation/TweenSettings.h"
 #include "game/core/FindLazy.h"
 #include "game/core/GameStateMachine.h"
 #include "game/core/RunningState.h"
-#include "game/animation/RegisterAnimationClasses.h"
 #include "game/gameplay/GameplaySettings.h"
-#include "game/track/RegisterTrackClasses.h"
-#include "game/health/RegisterHealthClasses.h"
-#include "engine/physics/components/Physics.h"
-#include "engine/render/components/MaterialAsset.h"
-#include "engine/particles/ParticleSystem.h"
+#include "game/gameplay/PickableStickPiece.h"
 #include "game/gameplay/Player.h"
+#include "game/gameplay/PlayerCollider.h"
 #include "game/gameplay/PlayerMovement.h"
+#include "game/gameplay/Tutorial.h"
+#include "game/health/RegisterHealthClasses.h"
 #include "game/track/Finish.h"
 #include "game/track/Heap.h"
 #include "game/track/LogFlyObstacle.h"
-#include "game/gameplay/Tutorial.h"
 #include "game/track/Melter.h"
-#include "game/gameplay/PickableStickPiece.h"
-#include "game/gameplay/PlayerCollider.h"
+#include "game/track/RegisterTrackClasses.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,8 @@ struct RunFixture : ::testing::Test {
     }
     /// Grow the stick to n pieces at once.
     void growStick(int n) {
-        while (folder->childCount() < n) player->AddPiece(makePiece(false).transform());
+        while (folder->childCount() < n)
+            player->AddPiece(makePiece(false).transform());
     }
     Melter& meltingZone(glm::vec3 center, glm::vec3 size, float speed) {
         engine::SceneObject& o = world.createObject("melting zone");
@@ -147,7 +148,8 @@ struct RunFixture : ::testing::Test {
     }
     void run() { gsm->Push<RunningState>(); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.frame(kFrame);
+        for (int i = 0; i < n; ++i)
+            world.frame(kFrame);
     }
     /// Hold the pointer at a screen point for one frame.
     void pointer(float x, float y, bool held = true) {

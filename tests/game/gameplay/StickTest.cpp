@@ -32,10 +32,11 @@ TEST_F(StickTest, SteeringFollowsTheFingerOneToOneAndNeedsNoRun) {
     pointer(300, 300);
     pointer(300, 300);
     EXPECT_FLOAT_EQ(playerX(), moved) << "a still finger leaves the character where it is";
-    EXPECT_FLOAT_EQ(playerObject->transform().position().z, 0) << "no forward run before the first press is handled";
+    EXPECT_FLOAT_EQ(playerObject->transform().position().z, 0)
+        << "no forward run before the first press is handled";
 
-    pointer(300, 300, false);                 // lift
-    pointer(100, 300);                        // press far to the left
+    pointer(300, 300, false); // lift
+    pointer(100, 300);        // press far to the left
     EXPECT_FLOAT_EQ(playerX(), moved) << "a new press does not teleport";
     pointer(130, 300);
     EXPECT_NEAR(playerX() - moved, moved, 0.02f) << "the same drag moves the same distance";
@@ -43,17 +44,19 @@ TEST_F(StickTest, SteeringFollowsTheFingerOneToOneAndNeedsNoRun) {
 
 TEST_F(StickTest, SteeringStopsAtTheRoadEdgesAndComesBackAtOnce) {
     pointer(270, 300);
-    for (int x = 290; x <= 530; x += 20) pointer(static_cast<float>(x), 300);
+    for (int x = 290; x <= 530; x += 20)
+        pointer(static_cast<float>(x), 300);
     EXPECT_FLOAT_EQ(playerX(), 2.0f) << "half the road width, however far the finger goes";
     pointer(510, 300);
     EXPECT_LT(playerX(), 2.0f - 0.2f) << "dragging back moves back at once by the finger's travel";
-    for (int x = 490; x >= 10; x -= 20) pointer(static_cast<float>(x), 300);
+    for (int x = 490; x >= 10; x -= 20)
+        pointer(static_cast<float>(x), 300);
     EXPECT_FLOAT_EQ(playerX(), -2.0f);
 }
 
 TEST_F(StickTest, APressThatMissesTheRoadAtFirstMovesNothingWhenItReachesIt) {
     camera->transform().setEulerAngles({15, 0, 0}); // the top of the screen shows sky
-    pointer(270, 950); // above the horizon: no road under the finger
+    pointer(270, 950);                              // above the horizon: no road under the finger
     pointer(200, 950);
     EXPECT_FLOAT_EQ(playerX(), 0);
     pointer(400, 300); // the first hit of this press only records the point
@@ -107,7 +110,8 @@ TEST_F(StickTest, TheFarEndSinksFasterWithMorePiecesInsideAndRecoversAfterwards)
         Melter& zone = meltingZone({c.zoneX, 0.7f, 0.3f}, {c.zoneWidth, 1, 1}, 0.5f);
         frames(1);
         float before = lastPieceY();
-        for (int i = 0; i < 5; ++i) world.frame(0.02f); // five physics steps
+        for (int i = 0; i < 5; ++i)
+            world.frame(0.02f); // five physics steps
         sunk[k++] = before - lastPieceY();
         ASSERT_EQ(folder->childCount(), 6) << "nothing broke off yet";
         EXPECT_EQ(folder->child(0).localPosition().y, 0) << "only the far end sinks";
@@ -131,7 +135,8 @@ TEST_F(StickTest, TheFarEndBreaksOffAtTheMinimumHeight) {
     growStick(3);
     meltingZone({0.3f, 0.7f, 0.3f}, {0.3f, 1, 1}, 5.0f); // around the starting piece only
     frames(1);
-    for (int i = 0; i < 4; ++i) world.frame(0.02f); // 0.1 per step: below -0.3 at the fourth
+    for (int i = 0; i < 4; ++i)
+        world.frame(0.02f); // 0.1 per step: below -0.3 at the fourth
     EXPECT_EQ(folder->childCount(), 2);
 }
 
@@ -145,7 +150,8 @@ TEST_F(StickTest, APiecePickedWhileTheFarEndIsSunkJoinsAtHeightZero) {
     frames(40);
     ASSERT_EQ(folder->childCount(), 4) << "picked on the way";
     EXPECT_EQ(&folder->child(3), &loose.transform());
-    EXPECT_EQ(loose.transform().localPosition(), glm::vec3(0, 0, 1.5f)) << "pieceLength beyond the previous count";
+    EXPECT_EQ(loose.transform().localPosition(), glm::vec3(0, 0, 1.5f))
+        << "pieceLength beyond the previous count";
     EXPECT_NE(loose.getComponent<PlayerCollider>(), nullptr);
 }
 
@@ -161,7 +167,8 @@ std::string useTheStickUp(StickTest& t, bool crossed) {
         t.world.frame(0.02f);
     }
     t.frames(3);
-    EXPECT_EQ(t.gsm->Count<WinState>() + t.gsm->Count<LoseState>(), 1) << "pushed once, however many frames follow";
+    EXPECT_EQ(t.gsm->Count<WinState>() + t.gsm->Count<LoseState>(), 1)
+        << "pushed once, however many frames follow";
     return t.gsm->PushedStatesNames().back();
 }
 } // namespace
@@ -172,7 +179,8 @@ TEST_F(StickTest, UsingTheStickUpBeforeTheFinishLineLosesAndLeavesDebris) {
     player->_fracture = engine::TemplateRef{debris, "templates/StickFracture"};
     engine::LogCapture log;
     EXPECT_EQ(useTheStickUp(*this, false), "LoseState");
-    for (const auto& e : log.of(engine::LogLevel::Error)) ADD_FAILURE() << e.message;
+    for (const auto& e : log.of(engine::LogLevel::Error))
+        ADD_FAILURE() << e.message;
     EXPECT_FALSE(piece.alive()) << "the piece is replaced by debris";
     EXPECT_NE(world.findObject("Stick debris"), nullptr);
 }
@@ -261,7 +269,8 @@ TEST_F(StickTest, ALogHopsTheStickInPlaceAndASecondLogDuringTheHopIsUsedUp) {
 TEST_F(StickTest, ALevelIsCheckedForWhatTheRunNeeds) {
     auto errorsOf = [&] {
         auto errors = CheckLevelForRun("Level_1", world);
-        for (auto& e : CheckLevelTrack("Level_1", world)) errors.push_back(e);
+        for (auto& e : CheckLevelTrack("Level_1", world))
+            errors.push_back(e);
         return errors;
     };
     auto has = [](const std::vector<std::string>& errors, const std::string& fragment) {
@@ -285,6 +294,7 @@ TEST_F(StickTest, ALevelIsCheckedForWhatTheRunNeeds) {
     };
     engine::SceneObject* parent = &world.createObject("track");
     playerObject->transform().setParent(&parent->transform(), true);
+    // clang-format off
     const Case cases[] = {
         {"inactive tutorial", [&] { tutorial.gameObject().setActive(false); }, [&] { tutorial.gameObject().setActive(true); },
          "no active Tutorial"},
@@ -299,6 +309,7 @@ TEST_F(StickTest, ALevelIsCheckedForWhatTheRunNeeds) {
         {"no ground layer", [&] { settings->player.groundLayer = engine::LayerMask{1u << 3}; },
          [&] { settings->player.groundLayer = engine::LayerMask{1u << kGround}; }, "no solid collider on the ground layer"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         c.breakIt();
         EXPECT_TRUE(has(errorsOf(), c.expected)) << c.what;

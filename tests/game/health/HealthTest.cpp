@@ -38,7 +38,7 @@ std::vector<std::string> g_story;
 
 /// Stands for a particle effect: it tells the story when it is created, and where.
 class EffectProbe : public engine::Component {
-public:
+  public:
     std::string _label;
     void awake() override { g_story.push_back(_label); }
 };
@@ -107,6 +107,7 @@ TEST_F(HealthTest, HitsAndHealingMoveThePointsWithinTheMaximum) {
         std::function<void(Health&)> act;
         float points;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"hit 5, healed 3", [](Health& h) { h.ApplyDamage(nullptr, 5), h.Heal(3); }, 8},
         {"hit 5, healed 10: no more than the maximum",
@@ -117,6 +118,7 @@ TEST_F(HealthTest, HitsAndHealingMoveThePointsWithinTheMaximum) {
          [](Health& h) { h.ApplyDamage(nullptr, 9), h.SetMaxPoints(12, true); }, 12},
         {"hits add up", [](Health& h) { h.ApplyDamage(nullptr, 2.5f), h.ApplyDamage(nullptr, 2.5f); }, 5},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Health& h = MakeHealth(10);
         EXPECT_EQ(h.CurrentPoints(), 10) << "full from the start";
@@ -163,6 +165,7 @@ TEST_F(HealthTest, MisuseRaisesItsMessageAndChangesNothing) {
         const char* message;
         std::function<void(Health&)> act;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"Damage points should be positive!", [](Health& h) { h.ApplyDamage(nullptr, 0); }},
         {"Damage points should be positive!", [](Health& h) { h.ApplyDamage(nullptr, -2); }},
@@ -172,6 +175,7 @@ TEST_F(HealthTest, MisuseRaisesItsMessageAndChangesNothing) {
         {"Health data is not attached!",
          [](Health& h) { h.IsHealthDataMode = true, h.SetMaxPoints(20, true); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Health& h = MakeHealth(10);
         h.ApplyDamage(nullptr, 4);
@@ -256,6 +260,7 @@ TEST_F(HealthTest, AKillWithTheHierarchyFindsAHealthBelowFirstThenAbove) {
         bool childHealth, parentHealth, checkHierarchy;
         bool targetRemains, childRemains, parentRemains;
     };
+    // clang-format off
     const Case cases[] = {
         {"a child's health dies, the target stays", true, false, true, true, false, true},
         {"an ancestor's health dies and takes the target along", false, true, true, false, false, false},
@@ -263,6 +268,7 @@ TEST_F(HealthTest, AKillWithTheHierarchyFindsAHealthBelowFirstThenAbove) {
         {"without the hierarchy the target is simply removed", true, false, false, false, false, true},
         {"no health anywhere: the target is removed", false, false, true, false, false, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::SceneObject& parent = world.createObject("parent");
@@ -287,6 +293,7 @@ TEST_F(HealthTest, AKillEndsItsTargetEvenWhenTheHealthCannotTakeTheHit) {
         std::function<void(engine::SceneObject&)> make;
         const char* error; // logged, or null
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"a maximum of 0", [](engine::SceneObject& o) { o.addComponent<Health>(); }, "its maximum is 0"},
         {"a data asset that is missing",
@@ -303,6 +310,7 @@ TEST_F(HealthTest, AKillEndsItsTargetEvenWhenTheHealthCannotTakeTheHit) {
          },
          nullptr},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();

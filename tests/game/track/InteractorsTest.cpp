@@ -1,20 +1,20 @@
 // One-shot interactors, the finish line, player triggers, type tests and layer indices.
 
-#include "engine/physics/components/Collider.h"
-#include "engine/physics/components/PhysicsSystem.h"
-#include "engine/physics/components/Rigidbody.h"
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/physics/components/Collider.h"
+#include "engine/physics/components/PhysicsSystem.h"
+#include "engine/physics/components/Rigidbody.h"
+#include "game/gameplay/OnceMultiObjectInteractor.h"
 #include "game/gameplay/Player.h"
-#include "game/track/RegisterTrackClasses.h"
-#include "game/track/Finish.h"
-#include "game/utilities/GameplaySugar.h"
 #include "game/gameplay/PlayerCollider.h"
 #include "game/track/DoActionOnPlayerEnter.h"
-#include "game/track/SetActivityOnPlayerEnter.h"
-#include "game/gameplay/OnceMultiObjectInteractor.h"
+#include "game/track/Finish.h"
 #include "game/track/PlayerOnceTouchDetector.h"
+#include "game/track/RegisterTrackClasses.h"
+#include "game/track/SetActivityOnPlayerEnter.h"
+#include "game/utilities/GameplaySugar.h"
 #include "game/utilities/ZRay.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ namespace {
 
 /// Counts its reactions and the player it was given.
 class CountingInteractor : public OncePlayerInteractor {
-public:
+  public:
     int reactions = 0;
     Player* given = nullptr;
     void OnPlayer(Player* player) override {
@@ -62,7 +62,8 @@ struct InteractorsTest : ::testing::Test {
         return o.addComponent<T>();
     }
     void steps(int n) {
-        for (int i = 0; i < n; ++i) world.frame(0.02f);
+        for (int i = 0; i < n; ++i)
+            world.frame(0.02f);
     }
     engine::World world;
     engine::PhysicsSystem physics{engine::physics::LayerSettings()};
@@ -156,13 +157,16 @@ TEST_F(InteractorsTest, AngularRaysTurnAboutTheVerticalAxis) {
     auto dirs = Utilities::ZRay::AngularDirections({0, 0, 1}, 4);
     ASSERT_EQ(dirs.size(), 4u);
     const glm::vec3 expected[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
-    for (int i = 0; i < 4; ++i) EXPECT_LT(glm::length(dirs[i] - expected[i]), 1e-5f) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_LT(glm::length(dirs[i] - expected[i]), 1e-5f) << i;
     auto& wall = world.createObject("wall");
     wall.transform().setPosition({3, 0, 0});
     wall.addComponent<engine::BoxCollider>();
     steps(1);
-    EXPECT_TRUE(Utilities::ZRay::IsHitAngular(playerObject->transform(), {0, 0, 1}, 10, engine::LayerMask{~0u}, 4));
-    auto hits = Utilities::ZRay::GetHitAngular(world.createObject("probe").transform(), {0, 0, 1}, 10, engine::LayerMask{~0u}, 4);
+    EXPECT_TRUE(
+        Utilities::ZRay::IsHitAngular(playerObject->transform(), {0, 0, 1}, 10, engine::LayerMask{~0u}, 4));
+    auto hits = Utilities::ZRay::GetHitAngular(world.createObject("probe").transform(), {0, 0, 1}, 10,
+                                               engine::LayerMask{~0u}, 4);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_NEAR(hits[0].distance, 2.5f, 1e-3f);
 }

@@ -63,6 +63,7 @@ TEST_F(UtilitiesTest, SwipesByThresholdTieChainAndRelease) {
         std::vector<SwipeDirection> expected;
     };
     using D = SwipeDirection;
+    // clang-format off
     const Case cases[] = {
         {"exactly 10 pixels is no swipe", false, {{100, 100}, {110, 100}, {110, 100}}, {}},
         {"11 pixels right", false, {{100, 100}, {111, 100}, {111, 100}}, {D::Right}},
@@ -73,6 +74,7 @@ TEST_F(UtilitiesTest, SwipesByThresholdTieChainAndRelease) {
         {"only at release", true, {{0, 0}, {0, 15}, {0, 30}, {0, 35}}, {D::Up}},
         {"a tap at one point", false, {{50, 50}, {50, 50}}, {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         engine::World w;
         auto& swipes = w.createObject("swipes").addComponent<ZSwipes>();
@@ -81,13 +83,15 @@ TEST_F(UtilitiesTest, SwipesByThresholdTieChainAndRelease) {
         auto token = ZSwipes::SwipeHappened.subscribe([&](SwipeData d) { seen.push_back(d); });
         for (std::size_t i = 0; i < c.path.size(); ++i) {
             input.beginFrame();
-            TouchPhase phase = i == 0 ? TouchPhase::Began : (i + 1 == c.path.size() ? TouchPhase::Ended : TouchPhase::Moved);
+            TouchPhase phase =
+                i == 0 ? TouchPhase::Began : (i + 1 == c.path.size() ? TouchPhase::Ended : TouchPhase::Moved);
             input.touch(1, phase, c.path[i]);
             w.frame(1 / 60.0f);
         }
         ZSwipes::SwipeHappened.unsubscribe(token);
         std::vector<SwipeDirection> directions;
-        for (auto& d : seen) directions.push_back(d.direction);
+        for (auto& d : seen)
+            directions.push_back(d.direction);
         EXPECT_EQ(directions, c.expected) << c.what;
     }
 }
@@ -111,16 +115,19 @@ TEST_F(UtilitiesTest, IntegerDrawsGiveHalfWeightToTheEnds) {
     engine::Random::seed(1234);
     std::map<int, int> counts;
     const int n = 40000;
-    for (int i = 0; i < n; ++i) counts[ZMath::Random(1, 3)]++;
+    for (int i = 0; i < n; ++i)
+        counts[ZMath::Random(1, 3)]++;
     EXPECT_EQ(counts.size(), 3u);
     EXPECT_NEAR(counts[1] / double(n), 0.25, 0.015);
     EXPECT_NEAR(counts[2] / double(n), 0.50, 0.015);
     EXPECT_NEAR(counts[3] / double(n), 0.25, 0.015);
     counts.clear();
-    for (int i = 0; i < 2000; ++i) counts[ZMath::RandomInt({1.9f, 3.7f})]++;
+    for (int i = 0; i < 2000; ++i)
+        counts[ZMath::RandomInt({1.9f, 3.7f})]++;
     EXPECT_EQ(counts.begin()->first, 1) << "the range truncates toward zero";
     EXPECT_EQ(counts.rbegin()->first, 3);
-    for (int i = 0; i < 100; ++i) EXPECT_EQ(ZMath::Random(4, 4), 4);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(ZMath::Random(4, 4), 4);
 }
 
 TEST_F(UtilitiesTest, FloatDrawsReachBothEndsAndBoxesKeepTheirSigns) {
@@ -154,7 +161,9 @@ TEST_F(UtilitiesTest, RoundingAndComparisons) {
         float value;
         int expected;
     };
-    for (Case c : {Case{2.5f, 2}, Case{3.5f, 4}, Case{-0.5f, 0}, Case{1.5f, 2}, Case{-1.5f, -2}, Case{2.4f, 2}}) EXPECT_EQ(ZMath::Round(c.value), c.expected) << c.value;
+    for (Case c :
+         {Case{2.5f, 2}, Case{3.5f, 4}, Case{-0.5f, 0}, Case{1.5f, 2}, Case{-1.5f, -2}, Case{2.4f, 2}})
+        EXPECT_EQ(ZMath::Round(c.value), c.expected) << c.value;
     EXPECT_FALSE(ZMath::Almost(1.0f, 1.02f));
     EXPECT_TRUE(ZMath::Almost(1.0f, 1.005f));
     EXPECT_FALSE(ZMath::Almost(0.0f, 0.01f)) << "strict";
@@ -165,7 +174,8 @@ TEST_F(UtilitiesTest, ListHelpers) {
     std::vector<char> abcd{'a', 'b', 'c', 'd'};
     EXPECT_EQ(EnumerableSugar::Shuffle(abcd, 1), (std::vector<char>{'b', 'c', 'd', 'a'}));
     EXPECT_EQ(EnumerableSugar::Shuffle(abcd, 0), abcd);
-    EXPECT_EQ(EnumerableSugar::Shuffle(abcd, -1), (std::vector<char>{'d', 'a', 'b', 'c'})) << "negative rotates back";
+    EXPECT_EQ(EnumerableSugar::Shuffle(abcd, -1), (std::vector<char>{'d', 'a', 'b', 'c'}))
+        << "negative rotates back";
     EXPECT_EQ(EnumerableSugar::Shuffle(abcd, 9), (std::vector<char>{'b', 'c', 'd', 'a'}));
     EXPECT_TRUE(EnumerableSugar::Shuffle(std::vector<int>{}, 3).empty());
 
@@ -188,7 +198,8 @@ TEST_F(UtilitiesTest, ListHelpers) {
         EXPECT_STREQ(e.what(), "You trying to get random element from null or empty array!");
     }
     EXPECT_EQ(EnumerableSugar::IndexOf(firstEmpty, &x), 1);
-    EXPECT_EQ(EnumerableSugar::IndexOf(firstEmpty, static_cast<int*>(nullptr)), -1) << "empty values never match";
+    EXPECT_EQ(EnumerableSugar::IndexOf(firstEmpty, static_cast<int*>(nullptr)), -1)
+        << "empty values never match";
 }
 
 TEST_F(UtilitiesTest, TimeScaleSetsThePhysicsStepButNeverToZero) {

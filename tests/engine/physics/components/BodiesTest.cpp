@@ -1,12 +1,12 @@
 // Colliders and bodies as components: who hears a contact, when, and how bodies follow transforms.
 
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/Physics.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/Rigidbody.h"
-#include "engine/core/Time.h"
-#include "engine/core/World.h"
-#include "engine/log/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace {
 
 /// Records every contact callback as "<object>:<kind>:<other>".
 class Ear : public Component {
-public:
+  public:
     static inline std::vector<std::string> heard;
     void onTriggerEnter(Collider& o) override { note("TriggerEnter", o); }
     void onTriggerStay(Collider& o) override { note("TriggerStay", o); }
@@ -30,7 +30,7 @@ public:
 
 /// Removes its object on the first trigger enter.
 class SelfRemover : public Component {
-public:
+  public:
     void onTriggerEnter(Collider&) override { World::current().destroy(gameObject()); }
 };
 
@@ -49,9 +49,12 @@ struct BodiesTest : ::testing::Test {
         return o;
     }
     void steps(int n) {
-        for (int i = 0; i < n; ++i) world.frame(0.02f);
+        for (int i = 0; i < n; ++i)
+            world.frame(0.02f);
     }
-    int count(const std::string& entry) const { return static_cast<int>(std::count(Ear::heard.begin(), Ear::heard.end(), entry)); }
+    int count(const std::string& entry) const {
+        return static_cast<int>(std::count(Ear::heard.begin(), Ear::heard.end(), entry));
+    }
     World world;
     PhysicsSystem physics{physics::LayerSettings()};
 };
@@ -131,7 +134,8 @@ TEST_F(BodiesTest, DynamicBodiesFallAndKinematicOnesFollowTheirTransform) {
     rb.setKinematic(true);
     crate.transform().setPosition({0, 5, 0});
     steps(10);
-    EXPECT_NEAR(crate.transform().position().y, 5.0f, 1e-4f) << "a kinematic body stays where its transform is";
+    EXPECT_NEAR(crate.transform().position().y, 5.0f, 1e-4f)
+        << "a kinematic body stays where its transform is";
     rb.setKinematic(false);
     rb.AddForce({0, 0, 0}, ForceMode::Force);
     rb.AddForce({0, 0, 2}, ForceMode::Impulse);
@@ -158,5 +162,6 @@ TEST_F(BodiesTest, RaysHitTheClosestColliderOfTheMask) {
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask{1u << 7}));
     far.getComponent<BoxCollider>()->setEnabled(false);
     steps(1);
-    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask{1u << 4})) << "disabled colliders are not hit";
+    EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask{1u << 4}))
+        << "disabled colliders are not hit";
 }

@@ -1,11 +1,11 @@
 // Cameras and renderers as scene components: the main camera, screen rays, and visibility hooks.
 
 #include "engine/core/World.h"
+#include "engine/log/Log.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/render/components/RenderSystem.h"
-#include "engine/log/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class VisibilityProbe : public Component {
-public:
+  public:
     std::vector<std::string> events;
     void onBecameVisible() override { events.push_back("visible"); }
     void onBecameInvisible() override { events.push_back("invisible"); }

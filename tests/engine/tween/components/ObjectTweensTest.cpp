@@ -1,9 +1,9 @@
 // Tweens bound to scene objects: they run in the frame, stop with their object, and die with a clear.
 
+#include "engine/tween/components/ObjectTweens.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
-#include "engine/tween/components/ObjectTweens.h"
 #include "engine/tween/components/TweenDriver.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,8 @@ struct ObjectTweensTest : ::testing::Test {
     }
     void TearDown() override { Tweens::clear(); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.frame(1 / 60.0f);
+        for (int i = 0; i < n; ++i)
+            world.frame(1 / 60.0f);
     }
     World world;
     TweenDriver driver;
@@ -51,13 +52,15 @@ TEST_F(ObjectTweensTest, RealTimeCallsFireUnderATimeScaleOfZeroAndTheClearKillsE
     Time::setTimeScale(0);
     int scaled = 0, real = 0;
     Tweens::delayedCall(0.5f, [&] { ++scaled; });
-    Tweens::delayedCall(0.5f, [&] { ++real; }, true);
+    Tweens::delayedCall(
+        0.5f, [&] { ++real; }, true);
     ObjectTweens::scale(o.transform(), {2, 2, 2}, 0.5f);
     frames(40);
     EXPECT_EQ(scaled, 0);
     EXPECT_EQ(real, 1);
     EXPECT_EQ(o.transform().localScale(), glm::vec3(1)) << "scaled tweens wait";
-    Tweens::delayedCall(0.1f, [&] { ++real; }, true);
+    Tweens::delayedCall(
+        0.1f, [&] { ++real; }, true);
     Tweens::clear();
     frames(40);
     EXPECT_EQ(real, 1);
