@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libbullet-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libglew-dev libstb-dev libcli11-dev libfmt-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri imagemagick
+  xvfb xauth libgl1-mesa-dri imagemagick clang-format
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -19,6 +19,10 @@ std::string ReadContext::place() const {
     return out;
 }
 
+std::string indexPlace(std::size_t i) {
+    return std::string("[").append(std::to_string(i)).append("]");
+}
+
 std::string jsonKind(const Json& v) {
     switch (v.type()) {
     case Json::value_t::null:
@@ -178,7 +182,7 @@ void Codec<EventList>::read(const Json& j, EventList& out, ReadContext& ctx) {
     out.entries().clear();
     out.entries().resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-        ctx.push("[" + std::to_string(i) + "]");
+        ctx.push(indexPlace(i));
         const Json& e = j[i];
         EventList::Entry* entry = &out.entries()[i];
         try {

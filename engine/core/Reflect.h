@@ -65,6 +65,9 @@ template <class T, class Enable = void> struct Codec;
 /// @return a short description of a JSON value's kind, for messages
 std::string jsonKind(const Json& value);
 
+/// @return the place of an array element in messages: "[i]"
+std::string indexPlace(std::size_t i);
+
 /// Read a value with its codec; type errors throw FieldError.
 template <class T> void readValue(const Json& json, T& out, ReadContext& ctx) {
     Codec<T>::read(json, out, ctx);
@@ -233,7 +236,7 @@ template <class T> struct Codec<std::vector<T>> {
         out.clear();
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
-            ctx.push("[" + std::to_string(i) + "]");
+            ctx.push(indexPlace(i));
             try {
                 readValue(j[i], out[i], ctx);
             } catch (const FieldError& e) {

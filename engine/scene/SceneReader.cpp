@@ -153,7 +153,7 @@ void SceneReader::readChildren(const Json& spec, SceneObject& parent) {
         return;
     }
     for (std::size_t i = 0; i < children.size(); ++i) {
-        Place c(*this, "[" + std::to_string(i) + "]");
+        Place c(*this, indexPlace(i));
         readObject(children[i], &parent.transform());
     }
 }
@@ -229,7 +229,7 @@ void SceneReader::readComponents(SceneObject& o, const Json& list, bool override
         return;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
-        Place p(*this, "[" + std::to_string(i) + "]");
+        Place p(*this, indexPlace(i));
         const Json& c = list[i];
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
             error("expected a component {\"type\": \"Class\", \"fields\": {...}}");
@@ -321,7 +321,7 @@ SceneObject* SceneReader::readInstance(const Json& spec, Transform* parent) {
             error("expected an array of overrides, found " + jsonKind(list));
         else
             for (std::size_t i = 0; i < list.size(); ++i) {
-                Place q(*this, "[" + std::to_string(i) + "]");
+                Place q(*this, indexPlace(i));
                 const Json& ov = list[i];
                 if (!ov.is_object()) {
                     error("expected an override object, found " + jsonKind(ov));

@@ -45,7 +45,7 @@ void Codec<Gradient>::read(const Json& j, Gradient& out, ReadContext& ctx) {
                 readValue(it.value(), keys, ctx);
                 for (std::size_t i = 0; i < keys.size(); ++i)
                     if (!(keys[i].time >= 0.0f && keys[i].time <= 1.0f)) {
-                        ctx.push("[" + std::to_string(i) + "]");
+                        ctx.push(indexPlace(i));
                         ctx.push("time");
                         ctx.error("expected a time between 0 and 1, found " + std::to_string(keys[i].time));
                         ctx.pop();
