@@ -25,11 +25,12 @@ concept LazyService =
 /// Look the service up among the active and enabled components of the loaded scenes. With more than one,
 /// the duplicates error is logged and the first is used. With none, a new active object named T's simple
 /// name followed by " [created at runtime]" is made in the active scene and T is attached; its creation and
-/// enable hooks have run when this returns. No cache: every call scans. caller is not used.
+/// enable hooks have run when this returns. No cache: every call scans. The search runs in the caller's world
+/// (the current world without a caller).
 /// @return the service, or null, silently, when there is none and CoreSettings forbids runtime creation
 /// (a missing CoreSettings asset counts as allowing it)
 template <LazyService T> T* FindLazy(const engine::Component* caller = nullptr) {
-    engine::World& world = engine::World::current();
+    engine::World& world = caller ? caller->gameObject().world() : engine::World::current();
     const std::vector<T*> found = world.findAll<T>();
     if (found.size() > 1) engine::Log::error(LazyDuplicatesMessage);
     if (!found.empty()) return found.front();

@@ -71,7 +71,7 @@ void SceneLoader::ReloadCurrentScene(float delay) {
 }
 
 void SceneLoader::StartSceneLoading(const std::string& desiredSceneName) {
-    engine::World& world = engine::World::current();
+    engine::World& world = gameObject().world();
     if (_phase != LoadPhase::None || world.sceneLoadPending()) {
         engine::Log::error(fmt::format("A scene load is already under way; the load of \"{}\" is ignored",
                                        desiredSceneName));

@@ -13,7 +13,7 @@ template <class T> class OnceObjectInteractor : public OnceObjectInteractorBase 
     void CheckInteraction(engine::SceneObject& other) override {
         if (!other.getComponent<T>() || isObjectInside || !CanInteract(other)) return;
         isObjectInside = true;
-        OnInteract(engine::World::current().findFirst<T>());
+        OnInteract(gameObject().world().findFirst<T>());
     }
 };
 

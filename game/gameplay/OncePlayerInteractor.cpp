@@ -10,7 +10,7 @@ void OncePlayerInteractor::CheckInteraction(engine::SceneObject& other) {
     if (!other.getComponent<PlayerCollider>() || isObjectInside) return;
     // The flag comes first, so a reaction that causes another contact is not re-entered.
     isObjectInside = true;
-    OnPlayer(engine::World::current().findFirst<Gameplay::Player>());
+    OnPlayer(gameObject().world().findFirst<Gameplay::Player>());
 }
 
 } // namespace Zemra

@@ -38,7 +38,7 @@ float Player::LastPieceZ() const {
 
 void Player::start() {
     _gsm = FindLazy<GameStateMachine>(this);
-    engine::World& w = engine::World::current();
+    engine::World& w = gameObject().world();
     _movement = w.findFirst<PlayerMovement>();
     if (auto* first = getComponentInChildren<PlayerCollider>()) _pieces.emplace_back(&first->transform());
     engine::Transform* folder = PiecesFolder();
@@ -95,7 +95,7 @@ engine::Transform* Player::DropLastPiece(bool isFracturePossible) {
     engine::Transform& last = folder->child(folder->childCount() - 1);
     last.setParent(nullptr, true);
     if (auto* body = last.gameObject().getComponent<engine::Rigidbody>()) body->setKinematic(false);
-    engine::World& w = engine::World::current();
+    engine::World& w = gameObject().world();
     if (auto* marker = last.gameObject().getComponent<PlayerCollider>()) w.destroy(*marker);
     if (auto* pickable = last.gameObject().getComponent<PickableStickPiece>()) w.destroy(*pickable);
     std::erase_if(_pieces, [&](const engine::Ref<engine::Transform>& r) { return r.get() == &last || !r; });

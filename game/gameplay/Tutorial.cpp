@@ -19,7 +19,7 @@ void Tutorial::Confirm() {
     GameStateMachine* machine = StateMachine();
     if (!machine) return; // logged by the binding
     machine->Push<RunningState>();
-    engine::World::current().destroy(gameObject());
+    gameObject().world().destroy(gameObject());
 }
 
 } // namespace Zemra::Gameplay

@@ -12,7 +12,7 @@ void Heap::OnPlayer(Gameplay::Player*) {
     if (auto* r = getComponent<engine::MeshRenderer>()) r->setEnabled(false);
     for (auto* c : gameObject().getComponents<engine::Collider>())
         c->setEnabled(false);
-    if (auto* m = engine::World::current().findFirst<Gameplay::PlayerMovement>()) m->OnCrashInHeap();
+    if (auto* m = gameObject().world().findFirst<Gameplay::PlayerMovement>()) m->OnCrashInHeap();
     Utilities::ActivationSugar::On(_debris.get());
 }
 

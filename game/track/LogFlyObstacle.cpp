@@ -9,7 +9,7 @@ namespace Zemra {
 using Gameplay::GameplaySettings;
 
 void LogFlyObstacle::start() {
-    _player = engine::World::current().findFirst<Gameplay::Player>();
+    _player = gameObject().world().findFirst<Gameplay::Player>();
 }
 
 std::function<void()> LogFlyObstacle::OnFlyFinish(Gameplay::PlayerMovement*) {

@@ -8,7 +8,7 @@
 namespace Zemra {
 
 void Melter::start() {
-    _player = engine::World::current().findFirst<Gameplay::Player>();
+    _player = gameObject().world().findFirst<Gameplay::Player>();
 }
 
 void Melter::onTriggerStay(engine::Collider& other) {
