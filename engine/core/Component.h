@@ -64,8 +64,9 @@ class Component : public Entity {
     void stopAllRoutines();
 
     /// Call a registered named operation of this component after delay seconds of scaled time (a
-    /// negative delay counts as 0; due ones run in the routines step of a frame, even when the component
-    /// is disabled by then). Unknown names are logged as errors and nothing is scheduled.
+    /// negative delay counts as 0; due ones run after the routines of a frame, even when the component
+    /// is disabled or its object inactive by then; a removed component's are dropped). Unknown names are
+    /// logged as errors and nothing is scheduled.
     void invoke(const std::string& operation, float delay);
     /// Drop the pending invocations of this operation on this component; an empty name drops all of them.
     void cancelInvoke(const std::string& operation);
