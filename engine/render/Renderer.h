@@ -20,6 +20,7 @@
 #include "Primitives.h"
 #include "RenderCamera.h"
 #include "RenderHandles.h"
+#include "SlotPool.h"
 
 #include <array>
 #include <glm/mat4x4.hpp>
@@ -164,15 +165,11 @@ class Renderer {
 
   private:
     struct MeshSlot {
-        std::uint32_t generation = 0;
-        bool alive = false;
         Aabb bounds;
         int triangles = 0;
         std::string path; ///< loaded from, for the cache
     };
     struct TextureSlot {
-        std::uint32_t generation = 0;
-        bool alive = false;
         glm::ivec2 size{0};
         std::string path;
     };
@@ -186,8 +183,8 @@ class Renderer {
     Backend backend_;
     std::unique_ptr<GlBackend> gl_; ///< null headless
     // resources
-    std::vector<MeshSlot> meshes_;
-    std::vector<TextureSlot> textures_;
+    SlotPool<MeshHandle, MeshSlot> meshes_;
+    SlotPool<TextureHandle, TextureSlot> textures_;
     std::map<std::string, MeshHandle> meshByPath_;
     std::map<std::string, TextureHandle> textureByPath_;
     std::array<MeshHandle, 6> primitives_{};
