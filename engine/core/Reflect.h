@@ -4,7 +4,7 @@
 // A type is readable when a Codec<T> exists: built-ins (numbers, bool, text, glm vectors, colours,
 // rotations), enums with EnumNames<E>, std::vector of readable types, records with a static
 // `describe(Fields<T>&)`, references (Ref<T>), settings assets (SettingsRef<T>), templates
-// (TemplateRef), layer masks and event lists.
+// (TemplateRef) and event lists; layer masks read through engine/core/LayerMask.h.
 
 #include "engine/core/Errors.h"
 #include "engine/core/Ref.h"
@@ -132,21 +132,6 @@ struct TemplateRef {
     std::shared_ptr<const Template> asset;
     std::string name;
     explicit operator bool() const { return static_cast<bool>(asset); }
-};
-
-/// A set of layers, one bit per layer.
-struct LayerMask {
-    std::uint32_t value = 0;
-    bool contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
-};
-
-/// Names of the 32 layers (set from the layers settings asset).
-class Layers {
-  public:
-    static const std::string& name(int layer);
-    /// @return the layer with this name, or -1
-    static int fromName(const std::string& name);
-    static void setNames(const std::array<std::string, 32>& names);
 };
 
 // ---- codecs -------------------------------------------------------------------------------------
@@ -306,8 +291,6 @@ template <> struct Codec<TemplateRef> {
         out.asset = ctx.templateAsset(out.name);
     }
 };
-
-template <> struct Codec<LayerMask> { static void read(const Json& j, LayerMask& out, ReadContext& ctx); };
 
 } // namespace engine
 

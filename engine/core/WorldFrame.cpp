@@ -2,7 +2,6 @@
 
 #include "engine/core/World.h"
 
-
 #include <algorithm>
 
 namespace engine {
@@ -94,7 +93,6 @@ void World::runPhysics(float scaledDt) {
     }
     if (k.physicsAccumulator < 0) k.physicsAccumulator = 0;
 }
-
 
 void World::endOfFrame() {
     for (auto& d : delayedDestroys_)

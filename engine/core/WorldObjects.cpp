@@ -187,7 +187,6 @@ std::vector<SceneObject*> World::rootObjects() const {
     return out;
 }
 
-
 void World::finalizeDestroyed() {
     // Hooks of dying components may destroy more; loop until quiet.
     while (!dyingComponents_.empty() || !dyingObjects_.empty()) {

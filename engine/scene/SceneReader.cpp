@@ -1,6 +1,7 @@
 #include "engine/scene/SceneReader.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Assets.h"
