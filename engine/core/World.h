@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class World;
+
 /// A facility that takes part in the frame (physics, tweens, cameras, rendering). The world calls
 /// the hooks at fixed points of the frame; see docs/architecture.md.
 class System {
@@ -31,6 +33,13 @@ class System {
     virtual void sceneUnloading() {}
     /// Lower runs first within a step.
     virtual int order() const { return 0; }
+
+    /// @return the world this system was added to; throws InvalidOperationError when it is in none
+    World& world() const;
+
+  private:
+    friend class World;
+    World* world_ = nullptr;
 };
 
 class World {

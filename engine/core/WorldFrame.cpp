@@ -6,14 +6,22 @@
 
 namespace engine {
 
+World& System::world() const {
+    if (!world_) throw InvalidOperationError("The system is not part of a world");
+    return *world_;
+}
+
 void World::addSystem(System* system) {
+    system->world_ = this;
     systems_.push_back(system);
     std::stable_sort(systems_.begin(), systems_.end(),
                      [](System* a, System* b) { return a->order() < b->order(); });
 }
 
 void World::removeSystem(System* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) return;
     std::erase(systems_, system);
+    system->world_ = nullptr;
 }
 
 void World::frame(float unscaledDt) {

@@ -11,6 +11,7 @@
 namespace engine {
 
 class SceneObject;
+class World;
 class Transform;
 class Template;
 
@@ -18,7 +19,8 @@ class Template;
 /// creation hooks run in order. Any error undoes the whole load.
 class SceneReader : public ReadContext {
   public:
-    explicit SceneReader(std::string file);
+    /// Read into this world (its hooks are held back until runHooks or the reader's end).
+    SceneReader(World& world, std::string file);
     ~SceneReader() override;
 
     /// Read a scene file's {"objects": [...]} into the world.
@@ -58,6 +60,7 @@ class SceneReader : public ReadContext {
     void readComponents(SceneObject& object, const Json& list, bool overrideExisting);
     void readPose(SceneObject& object, const Json& spec);
 
+    World& world_;
     std::string file_;
     std::shared_ptr<Scope> scope_;
     std::vector<Fixup> fixups_;

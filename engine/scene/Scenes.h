@@ -21,14 +21,19 @@ class Scenes {
     /// Set the build list directly (tests).
     static void setBuildList(std::vector<std::string> names);
 
-    /// Replace the loaded scenes with this scene now (outside a frame: start-up, tests).
+    /// Replace the world's loaded scenes with this scene now (outside a frame: start-up, tests).
     /// @return false with logged errors when the scene is not in the build list or is malformed
-    static bool loadNow(const std::string& name);
-    /// Load the scene at the end of the current frame. @return false (with an error) when the name is
-    /// not in the build list or another load is pending; nothing changes then
-    static bool requestLoad(const std::string& name);
+    static bool loadNow(World& world, const std::string& name);
+    /// Load the scene into the world at the end of its current frame. @return false (with an error)
+    /// when the name is not in the build list or another load is pending; nothing changes then
+    static bool requestLoad(World& world, const std::string& name);
     /// Read a scene file into the world without replacing anything (tests, validation).
     /// @return false with logged errors when it is malformed; nothing is left behind then
+    static bool addScene(World& world, const std::string& name);
+    /// loadNow, requestLoad and addScene on the running world (World::current(); throws
+    /// InvalidOperationError when none runs), for callers that have no world at hand.
+    static bool loadNow(const std::string& name);
+    static bool requestLoad(const std::string& name);
     static bool addScene(const std::string& name);
 
     /// Checks run after a scene's objects exist and before their hooks run. Each returns error

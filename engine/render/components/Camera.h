@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class World;
+
 class Camera : public Component {
   public:
     // projection
@@ -19,9 +21,13 @@ class Camera : public Component {
     float depth = 0;   ///< cameras draw from low to high depth
     bool main = false; ///< marks the main camera
 
-    /// @return the first active and enabled camera of the loaded scenes, or null
-    static Camera* first();
+    /// @return the first active and enabled camera of the world's loaded scenes, or null
+    static Camera* first(const World& world);
     /// @return the first active and enabled camera marked main, else the first camera, or null
+    static Camera* mainCamera(const World& world);
+    /// @return first(world) of the running world, or null when no world is running
+    static Camera* first();
+    /// @return mainCamera(world) of the running world, or null when no world is running
     static Camera* mainCamera();
 
     Viewport viewport() const;
