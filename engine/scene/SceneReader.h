@@ -11,6 +11,7 @@
 namespace engine {
 
 class SceneObject;
+class World;
 class Transform;
 class Template;
 
@@ -20,8 +21,9 @@ class Template;
 /// reader's whole life. Ids and references are scoped per file: a template's ids are its own.
 class SceneReader : public ReadContext {
   public:
-    /// Start a load; file names the source in error messages. Suspends the world's hooks.
-    explicit SceneReader(std::string file);
+    /// Start a load into this world; file names the source in error messages. Holds the world's
+    /// hooks back until runHooks or the reader's end.
+    SceneReader(World& world, std::string file);
     /// Resumes the world's hooks.
     ~SceneReader() override;
 
@@ -73,6 +75,7 @@ class SceneReader : public ReadContext {
     void readComponents(SceneObject& object, const Json& list, bool overrideExisting);
     void readPose(SceneObject& object, const Json& spec);
 
+    World& world_;
     std::string file_;
     std::shared_ptr<Scope> scope_;
     std::vector<Fixup> fixups_;

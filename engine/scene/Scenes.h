@@ -27,18 +27,23 @@ class Scenes {
     /// Set the build list directly, with no checks (tests).
     static void setBuildList(std::vector<std::string> names);
 
-    /// Replace the loaded scenes with this scene now (outside a frame: start-up, tests); the load
-    /// listeners are told in every case past the build-list check.
+    /// Replace the world's loaded scenes with this scene now (outside a frame: start-up, tests); the
+    /// load listeners are told in every case past the build-list check.
     /// @return false with logged errors when the scene is not in the build list (nothing changes) or
     ///         its file is missing or malformed (the old scenes are gone and the new one's objects removed)
-    static bool loadNow(const std::string& name);
-    /// Load the scene at the end of the current frame. @return false (with an error) when the name is
-    /// not in the build list or another load is pending; nothing changes then. Errors of the file
-    /// itself show up in the log when the load runs
-    static bool requestLoad(const std::string& name);
+    static bool loadNow(World& world, const std::string& name);
+    /// Load the scene into the world at the end of its current frame. @return false (with an error)
+    /// when the name is not in the build list or another load is pending; nothing changes then. Errors
+    /// of the file itself show up in the log when the load runs
+    static bool requestLoad(World& world, const std::string& name);
     /// Read a scene file into the world without replacing anything (tests, validation); validators
     /// run, then the creation hooks. @return false with logged errors when it is missing or malformed;
     /// the objects it made are removed then (freed at the end of the frame)
+    static bool addScene(World& world, const std::string& name);
+    /// loadNow, requestLoad and addScene on the running world (World::current(); throws
+    /// InvalidOperationError when none runs), for callers that have no world at hand.
+    static bool loadNow(const std::string& name);
+    static bool requestLoad(const std::string& name);
     static bool addScene(const std::string& name);
 
     /// Checks run after a scene's objects exist and before their hooks run. Each returns error

@@ -1,6 +1,7 @@
 #pragma once
 // Ray casts against the colliders of the loaded scenes.
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Reflect.h"
 
 #include <glm/glm.hpp>

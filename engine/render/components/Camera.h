@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class World;
+
 /// A camera at its object's transform, looking along the object's forward (+Z).
 class Camera : public Component {
   public:
@@ -20,9 +22,13 @@ class Camera : public Component {
     float depth = 0;                                      ///< cameras draw from low to high depth
     bool main = false;                                    ///< marks the main camera
 
-    /// @return the first active and enabled camera of the loaded scenes, or null
-    static Camera* first();
+    /// @return the first active and enabled camera of the world's loaded scenes, or null
+    static Camera* first(const World& world);
     /// @return the first active and enabled camera marked main, else the first camera, or null
+    static Camera* mainCamera(const World& world);
+    /// @return first(world) of the running world, or null when no world is running
+    static Camera* first();
+    /// @return mainCamera(world) of the running world, or null when no world is running
     static Camera* mainCamera();
 
     /// @return viewportRect in pixels of the current Screen::size()
