@@ -437,8 +437,11 @@ void World::runInvokes() {
 void World::finalizeDestroyed() {
     // Hooks of dying components may destroy more; loop until quiet.
     while (!dyingComponents_.empty() || !dyingObjects_.empty()) {
+        // One round: the objects and components removed so far; what their hooks remove waits for the next.
         auto comps = std::move(dyingComponents_);
         dyingComponents_.clear();
+        auto objs = std::move(dyingObjects_);
+        dyingObjects_.clear();
         for (Component* c : comps) {
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
@@ -456,15 +459,16 @@ void World::finalizeDestroyed() {
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                        list.end());
         }
-        auto objs = std::move(dyingObjects_);
-        dyingObjects_.clear();
         for (SceneObject* o : objs) {
             o->transform_->detachFromParent();
             for (Transform* child : std::vector<Transform*>(o->transform_->children_))
                 child->parent_ = nullptr;
             o->transform_->children_.clear();
         }
-        std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->isDestroyed(); });
+        std::erase_if(objects_, [this](const std::unique_ptr<SceneObject>& o) {
+            return o->isDestroyed() &&
+                   std::find(dyingObjects_.begin(), dyingObjects_.end(), o.get()) == dyingObjects_.end();
+        });
     }
 }
 
