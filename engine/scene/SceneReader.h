@@ -21,8 +21,8 @@ class SceneReader : public ReadContext {
     explicit SceneReader(std::string file);
     ~SceneReader() override;
 
-    /// Read a scene file's {"objects": [...]} into the world.
-    bool readScene(const Json& json);
+    /// Read a scene file's {"objects": [...]} into the world; the objects remember their entries in it.
+    bool readScene(const std::shared_ptr<const Json>& json);
     /// Read a template's root under parent. @return the root or null
     SceneObject* readTemplate(const Template& tmpl, Transform* parent);
     /// Resolve references; on errors remove everything created. @return true when all is well
@@ -59,6 +59,7 @@ class SceneReader : public ReadContext {
     void readPose(SceneObject& object, const Json& spec);
 
     std::string file_;
+    std::shared_ptr<const Json> document_; ///< the file being read, kept by the objects' source records
     std::shared_ptr<Scope> scope_;
     std::vector<Fixup> fixups_;
     std::vector<std::string> errors_;

@@ -81,7 +81,7 @@ bool Scenes::addScene(const std::string& name) {
         return false;
     }
     SceneReader reader(Assets::displayName(file));
-    reader.readScene(json);
+    reader.readScene(std::make_shared<const Json>(std::move(json)));
     if (!reader.finish()) {
         for (const auto& e : reader.errors())
             Log::error(e);

@@ -20,10 +20,13 @@ class Template {
     /// @return the template with this name ("templates/StickPiece"), parsed once; throws AssetError
     static std::shared_ptr<const Template> load(const std::string& name);
     static void clearCache();
+    /// @return a template (not cached) whose root is this object entry of file, for copies of objects
+    static std::shared_ptr<const Template> fromSpec(std::string name, std::string file,
+                                                    const Json& objectSpec);
 
     const std::string& name() const { return name_; }
     const std::string& file() const { return file_; }
-    const Json& root() const { return root_; }
+    const Json& root() const { return *root_; }
 
     /// Create the objects, run their creation hooks. A pose given here replaces the root's own pose
     /// (world pose when no parent, else local). @return the root, or null with logged errors
@@ -34,7 +37,7 @@ class Template {
     friend class SceneReader;
     std::string name_;
     std::string file_;
-    Json root_;
+    std::shared_ptr<const Json> root_; ///< shared with the objects read from it (see ObjectSources)
 };
 
 /// Instantiate a template reference; logs an error and returns null when the reference is empty.
