@@ -34,9 +34,7 @@ struct Format {
 
 /// RIFF/WAVE: a "fmt " chunk of integer PCM (format 1, or 0xFFFE extensible) and a "data" chunk.
 Format readWav(std::span<const unsigned char> b, const std::string& file) {
-    auto fail = [&](const std::string& what) {
-        return AssetError(file + ": not a PCM WAV clip: " + what);
-    };
+    auto fail = [&](const std::string& what) { return AssetError(file + ": not a PCM WAV clip: " + what); };
     if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
         throw fail("expected the \"RIFF\"...\"WAVE\" header");
     Format f;

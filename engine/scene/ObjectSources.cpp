@@ -48,11 +48,12 @@ bool ObjectSources::has(const SceneObject& object) {
     return find(object) != nullptr;
 }
 
-SceneObject* ObjectSources::clone(const SceneObject& object, Transform* parent, std::optional<glm::vec3> position,
-                                  std::optional<glm::quat> rotation) {
+SceneObject* ObjectSources::clone(const SceneObject& object, Transform* parent,
+                                  std::optional<glm::vec3> position, std::optional<glm::quat> rotation) {
     const Source* source = find(object);
     if (!source) {
-        Log::error("The object \"" + object.name() + "\" was not read from a scene or template file and cannot be copied");
+        Log::error("The object \"" + object.name() +
+                   "\" was not read from a scene or template file and cannot be copied");
         return nullptr;
     }
     auto copy = Template::fromSpec("copy of " + object.name(), source->file, *source->spec);

@@ -42,7 +42,8 @@ void AudioPlayer::RandomizeClips() {
     source.clip = Utilities::EnumerableSugar::GetRandomElement(clips);
     if (!clipsAlwaysDifferent || !(source.clip == remembered)) return;
     // Only draw again when another clip can come: a list of one clip (or of copies of it) keeps the pick.
-    if (std::none_of(clips.begin(), clips.end(), [&](const engine::AudioClipRef& c) { return !(c == remembered); }))
+    if (std::none_of(clips.begin(), clips.end(),
+                     [&](const engine::AudioClipRef& c) { return !(c == remembered); }))
         return;
     while (source.clip == remembered)
         source.clip = Utilities::EnumerableSugar::GetRandomElement(clips);

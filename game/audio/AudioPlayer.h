@@ -14,7 +14,7 @@ class AudioPlayer : public engine::Component {
     // settings
     engine::SettingsRef<AudioData> audioResource; ///< the clips to choose from
     bool playOnStart = false;                     ///< play at the first frame
-    bool isLooped = false;            ///< when a clip has had time to end, play again with a new clip
+    bool isLooped = false;             ///< when a clip has had time to end, play again with a new clip
     bool clipsAlwaysDifferent = false; ///< a new pick differs from the clip set now, when the list allows
     // run time
     engine::Ref<engine::AudioSource> audioSource; ///< the source on the same object

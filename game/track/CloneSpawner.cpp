@@ -18,7 +18,9 @@ engine::SceneObject& CloneSpawner::Spawn() {
     // At the spawner's position with no turn of its own, under the spawner.
     engine::SceneObject* copy =
         engine::ObjectSources::clone(*chosen, &transform(), glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
-    if (!copy) throw engine::InvalidOperationError("The spawner's child \"" + chosen->name() + "\" could not be copied");
+    if (!copy)
+        throw engine::InvalidOperationError("The spawner's child \"" + chosen->name() +
+                                            "\" could not be copied");
     copy->transform().setPosition(transform().position());
     copy->transform().setRotation(glm::quat(1, 0, 0, 0));
     return *copy;

@@ -7,7 +7,8 @@
 namespace Zemra::Gameplay {
 
 void Coin::awake() {
-    if (PlayerDatabase* database = FindLazy<PlayerDatabase>(this)) _moneyContainer = &database->MoneyContainer();
+    if (PlayerDatabase* database = FindLazy<PlayerDatabase>(this))
+        _moneyContainer = &database->MoneyContainer();
 }
 
 void Coin::OnPick(engine::SceneObject&) {

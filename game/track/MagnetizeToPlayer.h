@@ -10,7 +10,7 @@ namespace Zemra::Gameplay {
 
 class MagnetizeToPlayer : public engine::Component {
   public:
-    float magnetStartForce = 0.1f;    ///< the step (world units per frame) set when magnetised
+    float magnetStartForce = 0.1f;     ///< the step (world units per frame) set when magnetised
     float magnetForceIncrease = 1.01f; ///< the factor applied to the step every frame, before moving
 
     /// Start the pull towards the player (the step becomes magnetStartForce).

@@ -33,7 +33,8 @@ void ObjectPool::Init(const engine::TemplateRef& templateRef, std::int32_t size)
 }
 
 engine::SceneObject& ObjectPool::Spawn() {
-    if (!_template || !_reservedObjects) throw engine::InvalidOperationError("Object pool isn't initialized!");
+    if (!_template || !_reservedObjects)
+        throw engine::InvalidOperationError("Object pool isn't initialized!");
     auto& ring = *_reservedObjects;
     // Objects removed from outside drop out of the pool (_front stays inside the ring).
     while (!ring.empty() && !ring[_front].alive()) {

@@ -12,7 +12,8 @@ using Utilities::ZMath;
 void RandomForcesApplier::start() {
     auto* body = getComponent<engine::Rigidbody>();
     if (!body)
-        throw engine::MissingReferenceError("The random forces on \"" + gameObject().name() + "\" need a Rigidbody");
+        throw engine::MissingReferenceError("The random forces on \"" + gameObject().name() +
+                                            "\" need a Rigidbody");
     body->AddForce(ZMath::Multiply(ZMath::RandomPointInsideBox(_forceRange, true), _forceAxes),
                    engine::ForceMode::Impulse);
     body->AddTorque(ZMath::Multiply(ZMath::RandomPointInsideBox(_torqueRange, true), __torqueAxes),

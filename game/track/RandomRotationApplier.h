@@ -9,8 +9,8 @@ namespace Zemra::Gameplay {
 
 class RandomRotationApplier : public engine::Component {
   public:
-    float _amplitude = 0;   ///< degrees: each angle is drawn in [-amplitude, amplitude]
-    glm::vec3 _axes{1.0f};  ///< per-axis factor of the angles
+    float _amplitude = 0;  ///< degrees: each angle is drawn in [-amplitude, amplitude]
+    glm::vec3 _axes{1.0f}; ///< per-axis factor of the angles
 
     /// First-frame hook: turns the transform about its local axes by the drawn Euler angles.
     void start() override;

@@ -13,7 +13,8 @@ ISpawner* SpawnTrigger::Spawner() {
 engine::SceneObject& SpawnTrigger::Trigger() {
     ISpawner* spawner = Spawner();
     if (!spawner)
-        throw engine::InvalidOperationError("The spawn trigger on \"" + gameObject().name() + "\" has no spawner on its object");
+        throw engine::InvalidOperationError("The spawn trigger on \"" + gameObject().name() +
+                                            "\" has no spawner on its object");
     return spawner->Spawn();
 }
 

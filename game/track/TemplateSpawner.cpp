@@ -7,11 +7,12 @@
 
 namespace Zemra {
 
-
 engine::SceneObject& TemplateSpawner::Spawn() {
     const engine::TemplateRef& chosen = Utilities::EnumerableSugar::GetRandomElement(_templates);
-    engine::SceneObject* copy = engine::instantiate(chosen, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &transform());
-    if (!copy) throw engine::InvalidOperationError("The template \"" + chosen.name + "\" could not be spawned");
+    engine::SceneObject* copy =
+        engine::instantiate(chosen, glm::vec3(0.0f), glm::quat(1, 0, 0, 0), &transform());
+    if (!copy)
+        throw engine::InvalidOperationError("The template \"" + chosen.name + "\" could not be spawned");
     copy->transform().setPosition(transform().position());
     copy->transform().setRotation(glm::quat(1, 0, 0, 0));
     return *copy;

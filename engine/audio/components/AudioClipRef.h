@@ -21,6 +21,8 @@ struct AudioClipRef {
 };
 
 /// Clips in assets: "sounds/NAME" (a .wav or .ogg file of assets/) or null.
-template <> struct Codec<AudioClipRef> { static void read(const Json& j, AudioClipRef& out, ReadContext& ctx); };
+template <> struct Codec<AudioClipRef> {
+    static void read(const Json& j, AudioClipRef& out, ReadContext& ctx);
+};
 
 } // namespace engine

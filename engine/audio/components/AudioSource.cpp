@@ -64,7 +64,8 @@ void Codec<AudioClipRef>::read(const Json& j, AudioClipRef& out, ReadContext&) {
         out = {};
         return;
     }
-    if (!j.is_string()) throw FieldError("expected the name of a sound (\"sounds/NAME\"), found " + jsonKind(j));
+    if (!j.is_string())
+        throw FieldError("expected the name of a sound (\"sounds/NAME\"), found " + jsonKind(j));
     try {
         out.asset = AudioClip::load(j.get<std::string>());
     } catch (const AssetError& e) {

@@ -63,7 +63,8 @@ TEST(SilentDevice, AVoiceLastsItsClipsLengthDividedByItsPitch) {
     };
     // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.length << " s at pitch " << c.pitch << (c.loop ? ", looping" : ""));
+        SCOPED_TRACE(testing::Message()
+                     << c.length << " s at pitch " << c.pitch << (c.loop ? ", looping" : ""));
         SilentDevice device;
         auto clip = clipOf(c.length);
         engine::VoiceId v = device.play(*clip, 1, c.pitch, c.loop);

@@ -1,10 +1,10 @@
 // Sources on scene objects: play, stop, one-shots over the main clip, sounds that end with their object,
 // and a source kept across scene loads that plays on.
 
+#include "engine/audio/components/AudioSource.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SilentDevice.h"
-#include "engine/audio/components/AudioSource.h"
 #include "engine/audio/components/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -22,7 +22,8 @@ struct AudioSourceTest : ::testing::Test {
         engine::Log::setTerminalEcho(false);
         engine::Assets::setRoot(STICKRUN_ASSETS_DIR);
         engine::Audio::use(std::make_unique<engine::SilentDevice>());
-        listener = engine::Audio::addPlayListener([this](const engine::AudioClip& c) { played.push_back(c.name()); });
+        listener = engine::Audio::addPlayListener(
+            [this](const engine::AudioClip& c) { played.push_back(c.name()); });
         world.addSystem(&system);
         coin.asset = engine::AudioClip::load("sounds/coin");
         click.asset = engine::AudioClip::load("sounds/button_click");
@@ -57,7 +58,8 @@ TEST_F(AudioSourceTest, TheMainClipPlaysForItsLengthAndOneShotsOverlapIt) {
     s.playOneShot(click);
     EXPECT_TRUE(s.isPlaying());
     EXPECT_EQ(engine::Audio::device().playingCount(), 3);
-    EXPECT_EQ(played, (std::vector<std::string>{"sounds/coin", "sounds/button_click", "sounds/button_click"}));
+    EXPECT_EQ(played,
+              (std::vector<std::string>{"sounds/coin", "sounds/button_click", "sounds/button_click"}));
     seconds(coin->length() + 0.05f);
     EXPECT_FALSE(s.isPlaying()) << "ended with its clip";
     s.play();

@@ -1,6 +1,7 @@
 // Clip players: the choice of clip, playing at the first frame or after a delay, looping by re-play at
 // a clip's end, music that comes over once across scene loads, and the sounds of the run's events.
 
+#include "game/audio/AudioPlayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SilentDevice.h"
@@ -11,7 +12,6 @@
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
 #include "engine/scene/Assets.h"
-#include "game/audio/AudioPlayer.h"
 #include "game/audio/CrossSceneAudio.h"
 #include "game/audio/GameStateSounds.h"
 #include "game/audio/RegisterAudioClasses.h"
@@ -59,7 +59,8 @@ struct AudioPlayerTest : ::testing::Test {
             ref.asset->clips.push_back({engine::AudioClip::load("sounds/" + n)});
         return ref;
     }
-    template <class T = AudioPlayer> T& player(const std::vector<std::string>& clips, const std::string& name = "player") {
+    template <class T = AudioPlayer>
+    T& player(const std::vector<std::string>& clips, const std::string& name = "player") {
         auto& p = world.createObject(name).addComponent<T>();
         p.audioResource = data(clips);
         return p;

@@ -187,8 +187,8 @@ TEST_F(CollectablesTest, TheMagnetStepsTowardsThePlayerAndStopsOnItWithoutOversh
             const float after = glm::length(p - pickerObject->transform().position());
             EXPECT_LE(after, before + 1e-6f) << "never farther, never past the player";
         }
-        EXPECT_NEAR(glm::length(o.transform().position() - pickerObject->transform().position()), c.expectedDistance,
-                    1e-4f);
+        EXPECT_NEAR(glm::length(o.transform().position() - pickerObject->transform().position()),
+                    c.expectedDistance, 1e-4f);
         EXPECT_EQ(m.MagnetForceFactor() != 0, c.stillPulling);
         frames(3);
         if (!c.stillPulling) {

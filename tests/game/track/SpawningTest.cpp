@@ -40,8 +40,8 @@ engine::TemplateRef templateOf(const std::string& name, bool withBody = false) {
     if (withBody) components.push_back({{"type", "Rigidbody"}, {"fields", {{"useGravity", false}}}});
     engine::TemplateRef ref;
     ref.name = "templates/" + name;
-    ref.asset = engine::Template::fromSpec(ref.name, ref.name + ".json",
-                                           {{"name", name}, {"position", {1, 2, 3}}, {"components", components}});
+    ref.asset = engine::Template::fromSpec(
+        ref.name, ref.name + ".json", {{"name", name}, {"position", {1, 2, 3}}, {"components", components}});
     return ref;
 }
 
@@ -79,7 +79,8 @@ TEST_F(SpawningTest, APoolHandsOutItsObjectsInTurnAndRecyclesTheOldest) {
     for (const auto& o : pool.ReservedObjects()) {
         EXPECT_FALSE(o->activeSelf());
         EXPECT_EQ(o->transform().parent(), &pool.transform());
-        EXPECT_EQ(o->transform().position(), glm::vec3(1, 2, 3)) << "the template's placement, as world values";
+        EXPECT_EQ(o->transform().position(), glm::vec3(1, 2, 3))
+            << "the template's placement, as world values";
     }
     std::vector<engine::SceneObject*> order;
     for (int i = 0; i < 4; ++i) {
@@ -139,15 +140,15 @@ TEST_F(SpawningTest, SpawnersWithNothingToSpawnGiveTheirErrorsAndChangeNothing) 
 TEST_F(SpawningTest, SpawnersCopyAChildOrATemplateAtTheirPositionUnturnedUnderThemselves) {
     // A spawner read from a file, with two children to copy.
     engine::TemplateRef file;
-    file.asset = engine::Template::fromSpec(
-        "templates/Spawner", "templates/Spawner.json",
-        {{"name", "Spawner"},
-         {"position", {5, 0, 7}},
-         {"rotation", {0, 45, 0}},
-         {"components", {{{"type", "CloneSpawner"}}}},
-         {"children",
-          {{{"name", "Tree"}, {"position", {0, 0, 1}}, {"scale", {2, 2, 2}}},
-           {{"name", "Bush"}, {"position", {1, 0, 0}}}}}});
+    file.asset =
+        engine::Template::fromSpec("templates/Spawner", "templates/Spawner.json",
+                                   {{"name", "Spawner"},
+                                    {"position", {5, 0, 7}},
+                                    {"rotation", {0, 45, 0}},
+                                    {"components", {{{"type", "CloneSpawner"}}}},
+                                    {"children",
+                                     {{{"name", "Tree"}, {"position", {0, 0, 1}}, {"scale", {2, 2, 2}}},
+                                      {{"name", "Bush"}, {"position", {1, 0, 0}}}}}});
     engine::SceneObject* spawnerObject = file.asset->instantiate();
     ASSERT_NE(spawnerObject, nullptr);
     auto& clones = *spawnerObject->getComponent<CloneSpawner>();
@@ -166,7 +167,8 @@ TEST_F(SpawningTest, SpawnersCopyAChildOrATemplateAtTheirPositionUnturnedUnderTh
             names.insert(copy.name());
             EXPECT_EQ(copy.transform().parent(), at);
             EXPECT_LT(glm::length(copy.transform().position() - at->position()), 1e-5f);
-            EXPECT_GT(std::abs(glm::dot(copy.transform().rotation(), glm::quat(1, 0, 0, 0))), 0.99999f) << "unturned";
+            EXPECT_GT(std::abs(glm::dot(copy.transform().rotation(), glm::quat(1, 0, 0, 0))), 0.99999f)
+                << "unturned";
         }
         EXPECT_EQ(names.size(), 2u) << "both kinds come up";
     }
