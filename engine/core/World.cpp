@@ -110,12 +110,29 @@ void World::deactivate(SceneObject& o) {
 
 void World::refreshActivation(SceneObject& root) {
     if (suspended_ > 0) return;
-    // Collect first: hooks may change the hierarchy.
-    std::vector<Ref<SceneObject>> all;
-    root.forEachInHierarchy([&](SceneObject& o) {
-        all.emplace_back(&o);
-        return true;
-    });
+    // Collect first (parents before children, in child order): hooks may change the hierarchy. The
+    // buffers are kept per nesting level (hooks may switch objects too), so switching never allocates
+    // once they have grown.
+    if (activationDepth_ == activationScratch_.size())
+        activationScratch_.push_back(std::make_unique<ActivationScratch>());
+    ActivationScratch& scratch = *activationScratch_[activationDepth_];
+    ++activationDepth_;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{activationDepth_};
+    auto& all = scratch.all;
+    auto& stack = scratch.stack;
+    all.clear();
+    stack.assign(1, &root.transform());
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        all.emplace_back(&t->gameObject());
+        const auto& ch = t->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(*it);
+    }
     for (auto& ref : all) {
         SceneObject* o = ref.get();
         if (!o) continue;
