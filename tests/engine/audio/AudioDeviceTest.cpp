@@ -1,15 +1,19 @@
-// The silent output: voices last as long as their clips at their pitch, loops until stopped, and the
-// channel rules shared with the real output (33 overlapping sounds replace the oldest one-shot).
+// The outputs. The silent one: voices last as long as their clips at their pitch, loops until stopped, and
+// the channel rules shared with the real output (33 overlapping sounds replace the oldest one-shot).
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerDevice.h"
 #include "engine/audio/SilentDevice.h"
+#include "engine/scene/Assets.h"
 #include "engine/store/SaveStore.h"
 #include "engine/store/Stores.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 using engine::AudioClip;
@@ -122,4 +126,30 @@ TEST(Audio, TheMasterVolumeAndMuteAreKeptInThePreferenceStore) {
     EXPECT_EQ(engine::Stores::preferences().load<int>("MasterVolume", -1), 100) << "clamped";
     engine::Audio::close();
     engine::Stores::close();
+}
+
+TEST(MixerDevice, PlaysStopsAndResamplesOnSdlMixerThroughItsFileDriver) {
+    // SDL's file driver writing to /dev/null stands in for a sound card, so the real output runs here.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    engine::Assets::setRoot(STICKRUN_ASSETS_DIR);
+    std::string reason;
+    auto device = engine::MixerDevice::open(reason);
+    ASSERT_NE(device, nullptr) << reason;
+    EXPECT_FALSE(device->silent());
+    EXPECT_NE(device->name().find("disk"), std::string::npos) << device->name();
+    auto music = AudioClip::load("sounds/music_loop"); // 11.025 kHz mono, converted to the output's format
+    engine::VoiceId plain = device->play(*music, 1, 1, true);
+    engine::VoiceId fast = device->play(*music, 0.5f, 1.5f, true);
+    ASSERT_NE(plain, 0u);
+    ASSERT_NE(fast, 0u);
+    EXPECT_TRUE(device->isPlaying(plain));
+    EXPECT_TRUE(device->isPlaying(fast));
+    EXPECT_EQ(device->playingCount(), 2);
+    device->setMasterVolume(0.5f);
+    device->stop(plain);
+    EXPECT_FALSE(device->isPlaying(plain));
+    EXPECT_TRUE(device->isPlaying(fast));
+    device->stopAll();
+    EXPECT_EQ(device->playingCount(), 0);
 }
