@@ -79,7 +79,8 @@ void BM_MixerMixing32LoopingChannels(benchmark::State& state) {
     for (const char* c : clips)
         loaded.push_back(engine::AudioClip::load(c));
     for (int i = 0; i < 32; ++i) // mixed pitches: some channels play resampled copies
-        device->play(*loaded[static_cast<std::size_t>(i % 4)], 0.3f, i % 3 == 0 ? 1.0f : 0.9f + 0.01f * i, true);
+        device->play(*loaded[static_cast<std::size_t>(i % 4)], 0.3f, i % 3 == 0 ? 1.0f : 0.9f + 0.01f * i,
+                     true);
     Mix_SetPostMix(countMix, nullptr);
     for (auto _ : state) {
         const long target = g_mixedBuffers.load(std::memory_order_relaxed) + 1;
@@ -88,7 +89,8 @@ void BM_MixerMixing32LoopingChannels(benchmark::State& state) {
     }
     Mix_SetPostMix(nullptr, nullptr);
     state.counters["playing"] = device->playingCount();
-    state.counters["x real time"] = benchmark::Counter(1024.0 / 44100.0, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["x real time"] =
+        benchmark::Counter(1024.0 / 44100.0, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MixerMixing32LoopingChannels)->UseRealTime()->MinTime(1.0);
 
