@@ -75,6 +75,7 @@ Mix_Chunk* MixerDevice::chunk(const AudioClip& clip, int pitchCents) {
     // Linear resampling of the interleaved 16-bit output format: pitch p plays p source frames per frame.
     const int ch = std::max(outputChannels_, 1);
     const std::size_t inFrames = base->alen / (sizeof(Sint16) * static_cast<std::size_t>(ch));
+    if (inFrames == 0) return base; // nothing to resample
     const double step = pitchCents / 100.0;
     const std::size_t outFrames = static_cast<std::size_t>(static_cast<double>(inFrames) / step);
     const auto* in = reinterpret_cast<const Sint16*>(base->abuf);

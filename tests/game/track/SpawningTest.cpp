@@ -175,6 +175,18 @@ TEST_F(SpawningTest, SpawnersCopyAChildOrATemplateAtTheirPositionUnturnedUnderTh
     EXPECT_EQ(clones.Templates().size(), 2u) << "copies are not taken into the list";
 }
 
+TEST_F(SpawningTest, AChildMadeByCodeCannotBeCopiedAndNothingIsSpawned) {
+    auto& spawner = world.createObject("spawner").addComponent<CloneSpawner>();
+    world.createObject("made by code", &spawner.transform());
+    frames(1);
+    engine::LogCapture log;
+    EXPECT_EQ(errorOf([&] { spawner.Spawn(); }), "The spawner's child \"made by code\" could not be copied");
+    EXPECT_EQ(spawner.transform().childCount(), 1);
+    ASSERT_FALSE(log.of(engine::LogLevel::Error).empty());
+    EXPECT_NE(log.of(engine::LogLevel::Error)[0].message.find("was not read from a scene or template file"),
+              std::string::npos);
+}
+
 TEST_F(SpawningTest, ATimeSpawnTriggerSpawnsOneObjectAfterItsDelay) {
     auto& o = world.createObject("trigger");
     auto& spawner = o.addComponent<TemplateSpawner>();
