@@ -49,7 +49,8 @@ int runHeadless(const Options& options) {
     if (!loadInputScript(options, script)) return 2;
     nlohmann::json report = {{"states", nlohmann::json::array()},
                              {"log", nlohmann::json::array()},
-                             {"scene_loads", nlohmann::json::array()}};
+                             {"scene_loads", nlohmann::json::array()},
+                             {"sounds", nlohmann::json::array()}};
     engine::LogCapture capture;
     int frames = 0;
     std::string outcome = "none";
@@ -60,6 +61,13 @@ int runHeadless(const Options& options) {
         engine::Scenes::addLoadListener([&](const std::string& scene) {
             report["scene_loads"].push_back({{"scene", scene}, {"time", now()}});
         });
+        const int soundsListener = observeSounds([&](const std::string& clip) {
+            report["sounds"].push_back({{"clip", clip}, {"time", now()}});
+        });
+        struct StopObserving {
+            int id;
+            ~StopObserving() { stopObservingSounds(id); }
+        } stopObserving{soundsListener};
         observeStatePushes([&](const std::string& state) {
             report["states"].push_back({{"state", state}, {"time", now()}});
             if (state == "WinState") outcome = "win";

@@ -2,6 +2,10 @@
 
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/components/AudioSource.h"
+#include "engine/audio/components/AudioSystem.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/components/Physics.h"
@@ -14,6 +18,7 @@
 #include "engine/tween/components/TweenDriver.h"
 #include "engine/ui/RegisterUiClasses.h"
 #include "game/animation/RegisterAnimationClasses.h"
+#include "game/audio/RegisterAudioClasses.h"
 #include "game/cameras/RegisterCameraClasses.h"
 #include "game/core/CoreValidators.h"
 #include "game/core/DataContainer.h"
@@ -45,6 +50,8 @@ void registerModuleClasses() {
     Zemra::Cameras::RegisterCameraClasses();
     Zemra::Gameplay::RegisterTrackClasses();
     Zemra::Gameplay::RegisterTrackValidators();
+    engine::registerAudioClasses();
+    Zemra::Audio::RegisterAudioClasses();
 }
 
 void openModules(Runtime& runtime, const Options& options, bool withRendering) {
@@ -55,10 +62,15 @@ void openModules(Runtime& runtime, const Options& options, bool withRendering) {
     runtime.addSystem(std::make_unique<engine::PhysicsSystem>());
     runtime.addSystem(std::make_unique<engine::RenderSystem>(
         withRendering ? engine::Renderer::Backend::OpenGl : engine::Renderer::Backend::Headless));
+    // Only a played window is heard; headless runs, screenshots and validation run silent.
+    const bool heard = withRendering && !options.screenshot;
+    engine::Audio::open(heard ? engine::Audio::Output::Device : engine::Audio::Output::Silent);
+    runtime.addSystem(std::make_unique<engine::AudioSystem>());
 }
 
 void closeModules(Runtime&) {
     Zemra::GameStateMachine::AcceptedPushObserver = nullptr;
+    engine::Audio::close();
     engine::Tweens::clear();
     engine::Stores::close();
 }
@@ -71,6 +83,15 @@ void observeStatePushes(std::function<void(const std::string&)> listener) {
     Zemra::GameStateMachine::AcceptedPushObserver = [listener](const Zemra::GameState& s) {
         listener(s.ToString());
     };
+}
+
+int observeSounds(std::function<void(const std::string&)> listener) {
+    return engine::Audio::addPlayListener(
+        [listener](const engine::AudioClip& clip) { listener(clip.name()); });
+}
+
+void stopObservingSounds(int id) {
+    engine::Audio::removePlayListener(id);
 }
 
 double moneyReport() {

@@ -20,6 +20,9 @@ void closeModules(Runtime& runtime);
 void seedOncePerLaunch();
 /// Call back with the name of every accepted game-state push.
 void observeStatePushes(std::function<void(const std::string& state)> listener);
+/// Call back with the asset name of every clip a sound source starts. @return the listener's id
+int observeSounds(std::function<void(const std::string& clip)> listener);
+void stopObservingSounds(int id);
 /// @return the stores' contents by key: {"preferences": {...}, "saves": {...}}
 nlohmann::json storesReport();
 /// @return the player's money as stored

@@ -237,6 +237,13 @@ class World {
     std::vector<RoutineEntry> routines_;
     std::vector<InvokeEntry> invokes_;
     std::vector<System*> systems_;
+    /// Reused by refreshActivation, one per nesting level of hooks that switch objects.
+    struct ActivationScratch {
+        std::vector<Ref<SceneObject>> all;
+        std::vector<const Transform*> stack;
+    };
+    std::vector<std::unique_ptr<ActivationScratch>> activationScratch_;
+    std::size_t activationDepth_ = 0;
     std::uint64_t nextRoutineId_ = 1;
     std::uint64_t nextCreationOrder_ = 1;
     int suspended_ = 0;

@@ -72,12 +72,29 @@ void World::deactivate(SceneObject& o) {
 
 void World::refreshActivation(SceneObject& root) {
     if (suspended_ > 0) return;
-    // Collect first: hooks may change the hierarchy.
-    std::vector<Ref<SceneObject>> all;
-    root.forEachInHierarchy([&](SceneObject& o) {
-        all.emplace_back(&o);
-        return true;
-    });
+    // Collect first (parents before children, in child order): hooks may change the hierarchy. The
+    // buffers are kept per nesting level (hooks may switch objects too), so switching never allocates
+    // once they have grown.
+    if (activationDepth_ == activationScratch_.size())
+        activationScratch_.push_back(std::make_unique<ActivationScratch>());
+    ActivationScratch& scratch = *activationScratch_[activationDepth_];
+    ++activationDepth_;
+    struct Leave {
+        std::size_t& depth;
+        ~Leave() { --depth; }
+    } leave{activationDepth_};
+    auto& all = scratch.all;
+    auto& stack = scratch.stack;
+    all.clear();
+    stack.assign(1, &root.transform());
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        all.emplace_back(&t->gameObject());
+        const auto& ch = t->children();
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(*it);
+    }
     for (auto& ref : all) {
         SceneObject* o = ref.get();
         if (!o) continue;
@@ -190,8 +207,11 @@ std::vector<SceneObject*> World::rootObjects() const {
 void World::finalizeDestroyed() {
     // Hooks of dying components may destroy more; loop until quiet.
     while (!dyingComponents_.empty() || !dyingObjects_.empty()) {
+        // One round: the objects and components removed so far; what their hooks remove waits for the next.
         auto comps = std::move(dyingComponents_);
         dyingComponents_.clear();
+        auto objs = std::move(dyingObjects_);
+        dyingObjects_.clear();
         for (Component* c : comps) {
             if (c->enableCalled_) {
                 c->enableCalled_ = false;
@@ -209,15 +229,16 @@ void World::finalizeDestroyed() {
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
                        list.end());
         }
-        auto objs = std::move(dyingObjects_);
-        dyingObjects_.clear();
         for (SceneObject* o : objs) {
             o->transform_->detachFromParent();
             for (Transform* child : std::vector<Transform*>(o->transform_->children_))
                 child->parent_ = nullptr;
             o->transform_->children_.clear();
         }
-        std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->isDestroyed(); });
+        std::erase_if(objects_, [this](const std::unique_ptr<SceneObject>& o) {
+            return o->isDestroyed() &&
+                   std::find(dyingObjects_.begin(), dyingObjects_.end(), o.get()) == dyingObjects_.end();
+        });
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Assets.h"
+#include "engine/scene/ObjectSources.h"
 #include "engine/scene/Template.h"
 
 #include <set>
@@ -71,7 +72,9 @@ void SceneReader::resolveObject(const Json& spec, std::function<std::string(Scen
     fixups_.push_back({scope_, file_, place(), spec["ref"].get<std::string>(), std::move(assign)});
 }
 
-bool SceneReader::readScene(const Json& json) {
+bool SceneReader::readScene(const std::shared_ptr<const Json>& document) {
+    document_ = document;
+    const Json& json = *document;
     if (!json.is_object()) {
         error("expected an object {\"objects\": [...]}, found " + jsonKind(json));
         return false;
@@ -96,6 +99,8 @@ bool SceneReader::readScene(const Json& json) {
 SceneObject* SceneReader::readTemplate(const Template& tmpl, Transform* parent) {
     std::string savedFile = file_;
     auto savedScope = scope_;
+    auto savedDocument = document_;
+    document_ = tmpl.root_;
     file_ = tmpl.file();
     scope_ = std::make_shared<Scope>();
     SceneObject* root = nullptr;
@@ -105,6 +110,7 @@ SceneObject* SceneReader::readTemplate(const Template& tmpl, Transform* parent) 
     }
     file_ = savedFile;
     scope_ = savedScope;
+    document_ = savedDocument;
     return root;
 }
 
@@ -136,6 +142,7 @@ SceneObject* SceneReader::readObject(const Json& spec, Transform* parent) {
     }
     SceneObject& o = world_.createObject(name, parent);
     created_.push_back(&o);
+    if (document_) ObjectSources::record(o, document_, spec, file_);
     readObjectBody(o, spec, false);
     if (spec.contains("components")) {
         Place p(*this, "components");
@@ -315,6 +322,8 @@ SceneObject* SceneReader::readInstance(const Json& spec, Transform* parent) {
     SceneObject* root = readTemplate(*tmpl, parent);
     --depth_;
     if (!root) return nullptr;
+    // A copy of an instance is the instance entry itself (template, overrides and all).
+    if (document_) ObjectSources::record(*root, document_, spec, file_);
     readObjectBody(*root, spec, true);
     if (spec.contains("overrides")) {
         Place p(*this, "overrides");

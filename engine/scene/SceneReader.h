@@ -27,9 +27,9 @@ class SceneReader : public ReadContext {
     /// Resumes the world's hooks.
     ~SceneReader() override;
 
-    /// Read a scene file's {"objects": [...]} into the world, collecting errors rather than stopping.
-    /// @return true when no error was found so far
-    bool readScene(const Json& json);
+    /// Read a scene file's {"objects": [...]} into the world, collecting errors rather than stopping;
+    /// the objects remember their entries in it. @return true when no error was found so far
+    bool readScene(const std::shared_ptr<const Json>& json);
     /// Read a template's root under parent (null: at the top), collecting errors.
     /// @return the root, or null when it could not be made (the errors say why)
     SceneObject* readTemplate(const Template& tmpl, Transform* parent);
@@ -77,6 +77,7 @@ class SceneReader : public ReadContext {
 
     World& world_;
     std::string file_;
+    std::shared_ptr<const Json> document_; ///< the file being read, kept by the objects' source records
     std::shared_ptr<Scope> scope_;
     std::vector<Fixup> fixups_;
     std::vector<std::string> errors_;

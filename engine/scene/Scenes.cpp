@@ -85,7 +85,7 @@ bool Scenes::addScene(World& world, const std::string& name) {
         return false;
     }
     SceneReader reader(world, Assets::displayName(file));
-    reader.readScene(json);
+    reader.readScene(std::make_shared<const Json>(std::move(json)));
     if (!reader.finish()) {
         for (const auto& e : reader.errors())
             Log::error(e);

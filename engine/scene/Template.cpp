@@ -29,8 +29,17 @@ std::shared_ptr<const Template> Template::load(const std::string& name) {
     auto t = std::make_shared<Template>();
     t->name_ = name;
     t->file_ = display;
-    t->root_ = std::move(json);
+    t->root_ = std::make_shared<const Json>(std::move(json));
     cache()[name] = t;
+    return t;
+}
+
+std::shared_ptr<const Template> Template::fromSpec(std::string name, std::string file,
+                                                   const Json& objectSpec) {
+    auto t = std::make_shared<Template>();
+    t->name_ = std::move(name);
+    t->file_ = std::move(file);
+    t->root_ = std::make_shared<const Json>(Json{{"root", objectSpec}});
     return t;
 }
 

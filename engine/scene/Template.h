@@ -25,13 +25,16 @@ class Template {
     static std::shared_ptr<const Template> load(const std::string& name);
     /// Forget every parsed template (tests); holders keep theirs.
     static void clearCache();
+    /// @return a template (not cached) whose root is this object entry of file, for copies of objects
+    static std::shared_ptr<const Template> fromSpec(std::string name, std::string file,
+                                                    const Json& objectSpec);
 
     /// @return the name it was loaded by
     const std::string& name() const { return name_; }
     /// @return the file relative to the assets folder, as error messages name it
     const std::string& file() const { return file_; }
     /// @return the whole file's JSON (the object is under "root")
-    const Json& root() const { return root_; }
+    const Json& root() const { return *root_; }
 
     /// Create the objects under parent (null: at the top, in the active scene), then run their creation
     /// hooks. A pose given here replaces the root's own position or rotation (world when no parent,
@@ -43,7 +46,7 @@ class Template {
     friend class SceneReader;
     std::string name_;
     std::string file_;
-    Json root_;
+    std::shared_ptr<const Json> root_; ///< shared with the objects read from it (see ObjectSources)
 };
 
 /// Instantiate a template reference (see Template::instantiate); logs an error and returns null when

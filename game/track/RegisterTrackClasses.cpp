@@ -2,13 +2,27 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "game/gameplay/RegisterGameplayClasses.h"
+#include "game/track/CloneSpawner.h"
+#include "game/track/Coin.h"
+#include "game/track/CollectablesPicker.h"
 #include "game/track/DoActionOnPlayerEnter.h"
 #include "game/track/Finish.h"
 #include "game/track/Heap.h"
+#include "game/track/InstantCureBonus.h"
 #include "game/track/LogFlyObstacle.h"
+#include "game/track/MagnetizeToPlayer.h"
 #include "game/track/Melter.h"
+#include "game/track/ObjectPool.h"
 #include "game/track/PlayerOnceTouchDetector.h"
+#include "game/track/RandomChildrenSwitcher.h"
+#include "game/track/RandomForcesApplier.h"
+#include "game/track/RandomRotationApplier.h"
+#include "game/track/RandomScaleApplier.h"
+#include "game/track/RandomSwiftApplier.h"
 #include "game/track/SetActivityOnPlayerEnter.h"
+#include "game/track/TemplatePlacer.h"
+#include "game/track/TemplateSpawner.h"
+#include "game/track/TimeSpawnTrigger.h"
 #include "game/track/TrackValidators.h"
 
 namespace Zemra::Gameplay {
@@ -26,6 +40,51 @@ void RegisterTrackClasses() {
     ClassBuilder<SetActivityOnPlayerEnter>("SetActivityOnPlayerEnter")
         .field("_activityStateOnPlayerEnter", &SetActivityOnPlayerEnter::_activityStateOnPlayerEnter)
         .field("_target", &SetActivityOnPlayerEnter::_target);
+
+    // collectables
+    ClassBuilder<Collectable>("Collectable", true)
+        .field("_lifeTimeAfterPick", &Collectable::_lifeTimeAfterPick);
+    ClassBuilder<Coin>("Coin")
+        .base("Collectable")
+        .field("_cost", &Coin::_cost)
+        .field("_pickEffect", &Coin::_pickEffect);
+    ClassBuilder<InstantCureBonus>("InstantCureBonus")
+        .base("Collectable")
+        .field("_healPoints", &InstantCureBonus::_healPoints);
+    ClassBuilder<CollectablesPicker>("CollectablesPicker");
+    ClassBuilder<MagnetizeToPlayer>("MagnetizeToPlayer")
+        .field("magnetStartForce", &MagnetizeToPlayer::magnetStartForce)
+        .field("magnetForceIncrease", &MagnetizeToPlayer::magnetForceIncrease)
+        .operation("StartMagnetize", &MagnetizeToPlayer::StartMagnetize);
+
+    // spawning
+    ClassBuilder<ObjectPool>("ObjectPool")
+        .field("_template", &ObjectPool::_template)
+        .field("_size", &ObjectPool::_size);
+    ClassBuilder<CloneSpawner>("CloneSpawner");
+    ClassBuilder<TemplateSpawner>("TemplateSpawner").field("_templates", &TemplateSpawner::_templates);
+    ClassBuilder<TemplatePlacer>("TemplatePlacer").field("_templates", &TemplatePlacer::_templates);
+    ClassBuilder<SpawnTrigger>("SpawnTrigger").operation("Trigger", [](SpawnTrigger& t) { t.Trigger(); });
+    ClassBuilder<TimeSpawnTrigger>("TimeSpawnTrigger")
+        .base("SpawnTrigger")
+        .field("_delayBetweenSpawns", &TimeSpawnTrigger::_delayBetweenSpawns);
+
+    // randomisers
+    ClassBuilder<RandomForcesApplier>("RandomForcesApplier")
+        .field("_forceRange", &RandomForcesApplier::_forceRange)
+        .field("_forceAxes", &RandomForcesApplier::_forceAxes)
+        .field("_torqueRange", &RandomForcesApplier::_torqueRange)
+        .field("__torqueAxes", &RandomForcesApplier::__torqueAxes);
+    ClassBuilder<RandomRotationApplier>("RandomRotationApplier")
+        .field("_amplitude", &RandomRotationApplier::_amplitude)
+        .field("_axes", &RandomRotationApplier::_axes);
+    ClassBuilder<RandomScaleApplier>("RandomScaleApplier")
+        .field("_scaleRange", &RandomScaleApplier::_scaleRange)
+        .field("_isRelative", &RandomScaleApplier::_isRelative);
+    ClassBuilder<RandomSwiftApplier>("RandomSwiftApplier")
+        .field("_amplitude", &RandomSwiftApplier::_amplitude)
+        .field("_axes", &RandomSwiftApplier::_axes);
+    ClassBuilder<RandomChildrenSwitcher>("RandomChildrenSwitcher");
 }
 
 } // namespace Zemra::Gameplay

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -68,6 +69,18 @@ TEST(LevelRun, TheCommittedScriptsWinOrLoseTheirLevels) {
         EXPECT_EQ(r["stores"]["preferences"].value("RecentLevel", 0), c.level);
         for (const auto& e : r["log"])
             EXPECT_NE(e["level"], "error") << e["message"];
+        // The run sounds: the music from the start, the picks, coins and hazards on the way, and the end.
+        std::set<std::string> heard;
+        for (const auto& s : r["sounds"])
+            heard.insert(s["clip"].get<std::string>());
+        ASSERT_FALSE(r["sounds"].empty());
+        EXPECT_EQ(r["sounds"][0]["clip"], "sounds/music_loop");
+        const bool won = std::string(c.outcome) == "WinState";
+        for (const char* clip :
+             {"sounds/pick", "sounds/coin", "sounds/melt_hiss", won ? "sounds/win" : "sounds/lose"})
+            EXPECT_TRUE(heard.count(clip)) << clip << " in " << r["sounds"].dump();
+        EXPECT_FALSE(heard.count(won ? "sounds/lose" : "sounds/win"));
+        EXPECT_GT(r["money"].get<double>(), 0) << "coins were picked";
         fs::remove_all(dir);
     }
 }

@@ -35,6 +35,15 @@ class Recorder : public Component {
     void Ping() { journal.push_back(tag + ":ping"); }
 };
 
+/// Removes another object when it is removed itself (as an emitter removes its particles).
+class Companion : public Component {
+  public:
+    Ref<SceneObject> other;
+    void onDestroy() override {
+        if (SceneObject* o = other.get()) World::current().destroy(*o);
+    }
+};
+
 /// Adds a Recorder to its own object during its first frame tick.
 class Spawner : public Component {
   public:
@@ -137,6 +146,20 @@ TEST_F(CoreTest, RemovalTakesEffectAtOnceAndHooksRunAtTheEndOfTheFrame) {
     EXPECT_TRUE(journal.empty()) << "hooks wait for the end of the frame";
     world.frame(kFrame);
     EXPECT_EQ(journal, (std::vector<std::string>{"c:disable", "c:destroy"})) << "no tick after removal";
+    EXPECT_TRUE(world.objects().empty());
+}
+
+TEST_F(CoreTest, ObjectsRemovedByADestroyHookGetTheirOwnHooksBeforeTheyGo) {
+    SceneObject& owner = world.createObject("owner");
+    auto& companion = owner.addComponent<Companion>();
+    SceneObject& other = world.createObject("other");
+    addRecorder(other, "o");
+    companion.other = &other;
+    world.frame(kFrame);
+    journal.clear();
+    world.destroy(owner);
+    world.frame(kFrame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"o:update", "o:disable", "o:destroy"}));
     EXPECT_TRUE(world.objects().empty());
 }
 

@@ -19,6 +19,7 @@
 #include "engine/tween/components/TweenDriver.h"
 #include "game/animation/RegisterAnimationClasses.h"
 #include "game/animation/TweenSettings.h"
+#include "game/audio/RegisterAudioClasses.h"
 #include "game/core/FindLazy.h"
 #include "game/core/GameStateMachine.h"
 #include "game/core/RunningState.h"
@@ -61,6 +62,7 @@ struct RunFixture : ::testing::Test {
         Animations::RegisterAnimationClasses();
         RegisterHealthClasses();
         RegisterTrackClasses();
+        Zemra::Audio::RegisterAudioClasses(); // the shipped templates sound their events
         engine::Stores::openInMemory();
         engine::Tweens::clear();
         engine::InputState::setCurrent(&input);

@@ -1,0 +1,138 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/core/Errors.h"
+#include "engine/scene/Assets.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<const AudioClip>>& cache() {
+    static std::map<std::string, std::shared_ptr<const AudioClip>> clips;
+    return clips;
+}
+
+std::uint32_t le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::uint16_t le16(const unsigned char* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+std::int64_t le64(const unsigned char* p) {
+    return static_cast<std::int64_t>(le32(p)) | (static_cast<std::int64_t>(le32(p + 4)) << 32);
+}
+
+struct Format {
+    int sampleRate = 0, channels = 0;
+    std::int64_t frames = 0;
+};
+
+/// RIFF/WAVE: a "fmt " chunk of integer PCM (format 1, or 0xFFFE extensible) and a "data" chunk.
+Format readWav(std::span<const unsigned char> b, const std::string& file) {
+    auto fail = [&](const std::string& what) { return AssetError(file + ": not a PCM WAV clip: " + what); };
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        throw fail("expected the \"RIFF\"...\"WAVE\" header");
+    Format f;
+    int blockAlign = 0;
+    bool haveFormat = false;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const unsigned char* chunk = b.data() + at;
+        std::uint32_t size = le32(chunk + 4);
+        std::size_t body = at + 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16 || body + 16 > b.size()) throw fail("the \"fmt \" chunk is cut short");
+            std::uint16_t kind = le16(b.data() + body);
+            if (kind != 1 && kind != 0xFFFE) throw fail("expected integer PCM samples (format 1)");
+            f.channels = le16(b.data() + body + 2);
+            f.sampleRate = static_cast<int>(le32(b.data() + body + 4));
+            blockAlign = le16(b.data() + body + 12);
+            if (f.channels < 1 || f.sampleRate < 1 || blockAlign < 1)
+                throw fail("the \"fmt \" chunk gives no channels, rate or frame size");
+            haveFormat = true;
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (!haveFormat) throw fail("expected the \"fmt \" chunk before \"data\"");
+            std::size_t available = b.size() - body;
+            f.frames = static_cast<std::int64_t>(std::min<std::size_t>(size, available) / blockAlign);
+            return f;
+        }
+        at = body + size + (size & 1u);
+    }
+    throw fail("no \"data\" chunk");
+}
+
+/// Ogg Vorbis: the identification header in the first page gives channels and rate; the granule
+/// position of the stream's last page is its length in sample frames.
+Format readOgg(std::span<const unsigned char> b, const std::string& file) {
+    auto fail = [&](const std::string& what) {
+        return AssetError(file + ": not an Ogg Vorbis clip: " + what);
+    };
+    if (b.size() < 27 || std::memcmp(b.data(), "OggS", 4) != 0) throw fail("expected an \"OggS\" page first");
+    const std::uint32_t serial = le32(b.data() + 14);
+    const std::size_t segments = b[26];
+    const std::size_t packet = 27 + segments;
+    if (packet + 16 > b.size() || b[packet] != 1 || std::memcmp(b.data() + packet + 1, "vorbis", 6) != 0)
+        throw fail("expected the Vorbis identification header in the first page");
+    Format f;
+    f.channels = b[packet + 11];
+    f.sampleRate = static_cast<int>(le32(b.data() + packet + 12));
+    if (f.channels < 1 || f.sampleRate < 1) throw fail("the identification header gives no channels or rate");
+    for (std::size_t at = b.size() - 27 + 1; at-- > 0;) {
+        if (std::memcmp(b.data() + at, "OggS", 4) != 0 || le32(b.data() + at + 14) != serial) continue;
+        std::int64_t granule = le64(b.data() + at + 6);
+        if (granule < 0) continue; // a page on which no packet ends
+        f.frames = granule;
+        return f;
+    }
+    throw fail("no page gives the stream's length");
+}
+
+} // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::fromBytes(std::string name, std::filesystem::path file,
+                                                      std::span<const unsigned char> bytes) {
+    auto clip = std::make_shared<AudioClip>();
+    const std::string shown = file.filename().empty() ? name : Assets::displayName(file);
+    Format f;
+    if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) {
+        f = readOgg(bytes, shown);
+        clip->encoding_ = Encoding::OggVorbis;
+    } else {
+        f = readWav(bytes, shown);
+        clip->encoding_ = Encoding::Wav;
+    }
+    clip->name_ = std::move(name);
+    clip->file_ = std::move(file);
+    clip->sampleRate_ = f.sampleRate;
+    clip->channels_ = f.channels;
+    clip->frames_ = f.frames;
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::load(const std::string& name) {
+    auto found = cache().find(name);
+    if (found != cache().end()) return found->second;
+    std::filesystem::path file = Assets::resolve(name, "");
+    if (!file.has_extension()) {
+        std::filesystem::path wav = Assets::resolve(name, ".wav");
+        file = std::filesystem::exists(wav) ? wav : Assets::resolve(name, ".ogg");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw AssetError("the sound \"" + name + "\" is not a file of assets/ (looked for " +
+                         Assets::displayName(file) + ")");
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto clip = fromBytes(name, file, bytes);
+    cache()[name] = clip;
+    return clip;
+}
+
+void AudioClip::clearCache() {
+    cache().clear();
+}
+
+} // namespace engine
