@@ -65,7 +65,8 @@ class Component : public Entity {
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider& other) {}
     virtual void onTriggerStay(Collider& other) {}
-    virtual void onTriggerExit(Collider& other) {}
+    /// other is null when the other collider was removed (its contact ends with this exit).
+    virtual void onTriggerExit(Collider* other) {}
     virtual void onCollisionEnter(const Collision& collision) {}
     virtual void onCollisionStay(const Collision& collision) {}
     virtual void onCollisionExit(const Collision& collision) {}

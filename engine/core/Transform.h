@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -19,9 +20,9 @@ class Transform final : public Component {
     glm::quat localRotation() const { return localRotation_; }
     glm::vec3 localScale() const { return localScale_; }
     glm::vec3 localEulerAngles() const;
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-    void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalPosition(const glm::vec3& p) { localPosition_ = p, touch(); }
+    void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r), touch(); }
+    void setLocalScale(const glm::vec3& s) { localScale_ = s, touch(); }
     void setLocalEulerAngles(const glm::vec3& degrees);
 
     // world pose
@@ -67,9 +68,23 @@ class Transform final : public Component {
     bool isChildOf(const Transform* ancestor) const;
     Transform& root();
 
+    // change tracking
+    /// @return a number taken from one process-wide counter at this transform's last local change
+    ///         (position, rotation, scale or parent); the largest one up its parent chain changes
+    ///         whenever its world pose or scale may have changed (the physics glue syncs only those)
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    /// @return the stamp of this transform's last change of parent (the largest one up the chain
+    ///         changes whenever the chain of ancestors does)
+    std::uint64_t parentStamp() const { return parentStamp_; }
+
   private:
     friend class World;
     void detachFromParent();
+    void touch() { changeStamp_ = ++lastStamp_; }
+
+    static inline std::uint64_t lastStamp_ = 0;
+    std::uint64_t changeStamp_ = ++lastStamp_;
+    std::uint64_t parentStamp_ = changeStamp_;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};

@@ -10,11 +10,13 @@ namespace engine::physics {
 /// A box centred on the collider's origin.
 struct BoxShape {
     glm::vec3 halfExtents{0.5f}; ///< each component > 0
+    friend bool operator==(const BoxShape&, const BoxShape&) = default;
 };
 
 /// A sphere centred on the collider's origin.
 struct SphereShape {
     float radius = 0.5f; ///< > 0
+    friend bool operator==(const SphereShape&, const SphereShape&) = default;
 };
 
 enum class CapsuleAxis { X, Y, Z };
@@ -24,6 +26,7 @@ struct CapsuleShape {
     float radius = 0.5f; ///< > 0
     float height = 2.0f; ///< tip to tip, caps included; below 2 * radius it is a sphere
     CapsuleAxis axis = CapsuleAxis::Y;
+    friend bool operator==(const CapsuleShape&, const CapsuleShape&) = default;
 };
 
 using Shape = std::variant<BoxShape, SphereShape, CapsuleShape>;

@@ -5,7 +5,9 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/components/Collider.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -25,6 +27,7 @@ class PhysicsSystem : public System {
     static PhysicsSystem* current();
     physics::PhysicsWorld& world() { return *world_; }
 
+    void frameStart() override;
     void physicsStep(float dt) override;
     void sceneUnloading() override;
 
@@ -36,6 +39,8 @@ class PhysicsSystem : public System {
     /// Create the body now if it does not exist yet. @return its id (empty when the body is inactive)
     physics::BodyId ensureBody(Rigidbody& b);
     void syncEnabled(Collider& c);
+    /// A body was switched on or off: colliders look for their body again at the next step.
+    void bodyChanged() { ++attachment_; }
     /// @return the collider component of a physics collider id, or null
     Collider* colliderOf(physics::ColliderId id) const;
 
@@ -45,10 +50,14 @@ class PhysicsSystem : public System {
     void syncCollider(Collider& c);
     void writeBack();
     void dispatch(const std::vector<physics::ContactEvent>& events);
+    void deliver(const physics::ContactEvent& event, Collider& self, Collider* other, bool mirrored);
 
     std::unique_ptr<physics::PhysicsWorld> world_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    /// Grows whenever a body comes, goes, is switched on or off: colliders then look for their body again.
+    std::uint64_t attachment_ = 1;
+    Collision collision_; ///< filled for each solid contact event (its point list keeps its storage)
     static PhysicsSystem* current_;
 };
 
