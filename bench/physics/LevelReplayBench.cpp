@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <set>
@@ -78,7 +79,8 @@ class Counter : public engine::Component {
 };
 
 /// Plays the trace through scene objects, colliders, rigid bodies and the physics system.
-long replayThroughOurLayer(benchmark::State* state) {
+long replayThroughOurLayer(benchmark::State* state, const double* start = nullptr, double* best = nullptr,
+                           double (*clock)() = nullptr) {
     engine::World world;
     engine::PhysicsSystem physics(layers());
     std::vector<engine::SceneObject*> objects(trace().objectCount, nullptr);
@@ -167,6 +169,7 @@ long replayThroughOurLayer(benchmark::State* state) {
         physics.physicsStep(kStep);
     }
     if (state) state->PauseTiming(); // tearing down is not stepping
+    if (best) *best = std::min(*best, clock() - *start);
     return Counter::heard;
 }
 
@@ -667,17 +670,6 @@ void BM_LevelOurLayer(benchmark::State& state) {
 BENCHMARK(BM_LevelPlainBullet)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LevelOurLayer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-/// Prints the usual table and keeps the time per run of each benchmark.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -696,16 +688,29 @@ int main(int argc, char** argv) {
         PlainReplay plain;
         std::printf("contact events: plain Bullet %ld, our physics layer %zu\n", plain.run(), events.size());
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto plain = reporter.times.find("BM_LevelPlainBullet/min_time:2.000");
-    const auto ours = reporter.times.find("BM_LevelOurLayer/min_time:2.000");
-    if (plain != reporter.times.end() && ours != reporter.times.end() && plain->second > 0) {
-        const double steps = static_cast<double>(trace().steps.size());
-        std::printf("\n%zu steps of %s\n", trace().steps.size(), gTracePath.c_str());
-        std::printf("plain Bullet      %8.1f us a step\n", plain->second * 1000.0 / steps);
-        std::printf("our physics layer %8.1f us a step\n", ours->second * 1000.0 / steps);
-        std::printf("ratio             %8.2fx (goal: at most 1.2x)\n", ours->second / plain->second);
+    benchmark::RunSpecifiedBenchmarks();
+    // The ratio from rounds that alternate the two, the fastest of each (CPU time of this thread): on a
+    // busy machine the times of two benchmarks run one after the other are not comparable.
+    const auto cpu = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    };
+    double plainBest = 1e9, oursBest = 1e9;
+    for (int round = 0; round < 10; ++round) {
+        double start = cpu();
+        auto plain = std::make_unique<PlainReplay>();
+        plain->run();
+        plainBest = std::min(plainBest, cpu() - start);
+        plain.reset();
+        start = cpu();
+        replayThroughOurLayer(nullptr, &start, &oursBest, cpu);
     }
+    const double steps = static_cast<double>(trace().steps.size());
+    std::printf("\n%zu steps of %s, the fastest of 10 alternating rounds:\n", trace().steps.size(),
+                gTracePath.c_str());
+    std::printf("plain Bullet      %8.1f us a step\n", plainBest * 1e6 / steps);
+    std::printf("our physics layer %8.1f us a step\n", oursBest * 1e6 / steps);
+    std::printf("ratio             %8.2fx (goal: at most 1.2x)\n", oursBest / plainBest);
     benchmark::Shutdown();
 }

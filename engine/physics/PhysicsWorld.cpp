@@ -713,6 +713,12 @@ void internal::WorldImpl::prepareBodies(float dt) {
             placeTriggers(body, body.rigid->getWorldTransform(), false);
             break;
         case BodyKind::Kinematic: {
+            // A kinematic body that stays put (most wait for the runner) has no velocity to work out.
+            if (body.motion->target == body.rigid->getInterpolationWorldTransform()) {
+                body.stepVelocity = glm::vec3(0.0f);
+                placeTriggers(body, body.motion->target, false);
+                break;
+            }
             btVector3 linear;
             btVector3 angular;
             btTransformUtil::calculateVelocity(body.rigid->getInterpolationWorldTransform(),
@@ -740,11 +746,20 @@ void internal::WorldImpl::collectTouches() {
         if (proxy0 && proxy1 &&
             !TestAabbAgainstAabb2(proxy0->m_aabbMin, proxy0->m_aabbMax, proxy1->m_aabbMin, proxy1->m_aabbMax))
             continue;
+        // Only a compound's points name different colliders; otherwise the pair is the same for all.
+        const bool byPoint = manifold->getBody0()->getCollisionShape()->isCompound() ||
+                             manifold->getBody1()->getCollisionShape()->isCompound();
+        std::uint32_t slot0 = kNone;
+        std::uint32_t slot1 = kNone;
+        bool pairMayTouch = false;
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
-            const std::uint32_t slot0 = colliderOf(manifold->getBody0(), point.m_index0);
-            const std::uint32_t slot1 = colliderOf(manifold->getBody1(), point.m_index1);
-            if (slot0 == kNone || slot1 == kNone || !mayTouch(slot0, slot1)) continue;
+            if (byPoint || p == 0) {
+                slot0 = colliderOf(manifold->getBody0(), point.m_index0);
+                slot1 = colliderOf(manifold->getBody1(), point.m_index1);
+                pairMayTouch = slot0 != kNone && slot1 != kNone && mayTouch(slot0, slot1);
+            }
+            if (!pairMayTouch) continue;
             const ColliderRecord& c0 = colliders[slot0];
             const ColliderRecord& c1 = colliders[slot1];
             const bool trigger = c0.trigger || c1.trigger;

@@ -433,16 +433,19 @@ void PhysicsSystem::deliver(const physics::ContactEvent& e, Collider& self, Coll
     }
     for (SceneObject* o : listeners) {
         if (!o) continue;
-        for (std::size_t k = 0; k < o->components().size(); ++k) {
+        // Whether the object is active is asked once, and again after each callback (which may switch it).
+        bool objectActive = o->activeInHierarchy();
+        for (std::size_t k = 0; k < o->components().size() && objectActive; ++k) {
             Component* comp = o->components()[k].get();
-            if (comp->isDestroyed() || !comp->isActiveAndEnabled()) continue;
-            // Stop as soon as a party is removed or disabled by a callback.
+            if (comp->isDestroyed() || !comp->enabled()) continue;
+            // Stop as soon as a party is removed or disabled by a callback (the colliders' own flags follow
+            // their enable and disable hooks, which run at once).
             if (self.isDestroyed()) return;
             if (other && other->isDestroyed()) {
                 if (!exit) return;
                 other = nullptr;
             }
-            if (!exit && (!other->isActiveAndEnabled() || !self.isActiveAndEnabled())) return;
+            if (!exit && (!other->active_ || !self.active_)) return;
             const Collision& col = collision_;
             switch (e.kind) {
             case K::TriggerEnter:
@@ -464,6 +467,7 @@ void PhysicsSystem::deliver(const physics::ContactEvent& e, Collider& self, Coll
                 World::guard(*comp, "onCollisionExit", [&] { comp->onCollisionExit(col); });
                 break;
             }
+            objectActive = o->activeInHierarchy();
         }
     }
 }

@@ -27,8 +27,12 @@ void addPoint(ContactEvent& event, const ContactPoint& point) {
 
 std::vector<ContactEvent> ContactTracker::update(std::vector<Touch>& touches,
                                                  const std::function<bool(ColliderId)>& isAlive) {
-    std::stable_sort(touches.begin(), touches.end(),
-                     [](const Touch& l, const Touch& r) { return pairLess(l.a, l.b, r.a, r.b); });
+    // By pair, then in the order found (as a stable sort, without its buffer).
+    for (std::size_t i = 0; i < touches.size(); ++i)
+        touches[i].order = static_cast<std::uint32_t>(i);
+    std::sort(touches.begin(), touches.end(), [](const Touch& l, const Touch& r) {
+        return std::tie(l.a, l.b, l.order) < std::tie(r.a, r.b, r.order);
+    });
     for (auto& bucket : byKind_)
         bucket.clear();
     next_.clear();

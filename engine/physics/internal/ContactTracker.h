@@ -25,6 +25,7 @@ struct Touch {
     std::uint64_t userDataA = 0;
     std::uint64_t userDataB = 0;
     glm::vec3 relativeVelocity{0.0f};
+    std::uint32_t order = 0; ///< set by the tracker: the place in the step's list
 };
 
 class ContactTracker {
