@@ -79,6 +79,7 @@ struct BodyRecord {
     // per step
     glm::vec3 stepVelocity{0.0f}; ///< linear velocity at the start of the step, for contact events
     bool asleepAtStart = false;   ///< a dynamic body that was asleep when the last step began
+    btTransform stepStart;        ///< its pose when the last step began (where contacts were looked for)
 
     /// The one solid collider, posed at the body's origin, is the body's shape (no compound).
     bool direct = false;
@@ -204,6 +205,8 @@ struct WorldImpl {
     // stepping
     void prepareBodies(float dt);
     void collectTouches();
+    /// @return where an object was when the last step looked for contacts
+    btTransform detectionTransform(const btCollisionObject& object) const;
 
     // queries
     std::vector<RayHit> cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -703,6 +706,7 @@ void internal::WorldImpl::blockEvents(std::uint32_t colliderSlot) {
 void internal::WorldImpl::prepareBodies(float dt) {
     for (auto& body : bodies) {
         if (!body.alive) continue;
+        body.stepStart = bodyTransform(body);
         switch (body.kind) {
         case BodyKind::Static:
             body.stepVelocity = glm::vec3(0.0f);
@@ -731,24 +735,38 @@ void internal::WorldImpl::prepareBodies(float dt) {
     }
 }
 
+btTransform internal::WorldImpl::detectionTransform(const btCollisionObject& object) const {
+    const int body = object.getUserIndex2();
+    if (object.getUserIndex() < 0 && body >= 0) return bodies[body].stepStart; // a body's own shape
+    return object.getWorldTransform(); // triggers and static colliders stay put during a step
+}
+
 void internal::WorldImpl::collectTouches() {
     touches.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const int points = manifold->getNumContacts();
         if (points == 0) continue;
-        // The broadphase drops the pairs of objects that moved apart a few at a time, and the manifold of a
-        // pair of plain shapes (a body's own shape, a trigger) keeps its last points until then: a body
-        // that jumped away would still seem to touch. A compound checks its parts' bounds itself.
-        const btBroadphaseProxy* proxy0 = manifold->getBody0()->getBroadphaseHandle();
-        const btBroadphaseProxy* proxy1 = manifold->getBody1()->getBroadphaseHandle();
-        if (proxy0 && proxy1 &&
-            !TestAabbAgainstAabb2(proxy0->m_aabbMin, proxy0->m_aabbMax, proxy1->m_aabbMin, proxy1->m_aabbMax))
-            continue;
+        // A compound drops its parts' contacts as soon as their bounds and the other object's stop
+        // overlapping. A pair of plain shapes (a body's own shape, a trigger, a road piece) would keep its
+        // last points until Bullet's broadphase drops the pair, a few steps later: a trigger would be left
+        // a step late, and one that a body jumped away from, not at all. So the same test is made here,
+        // with the poses the step's collision detection used.
+        const btCollisionObject* object0 = manifold->getBody0();
+        const btCollisionObject* object1 = manifold->getBody1();
+        if (!object0->getCollisionShape()->isCompound() && !object1->getCollisionShape()->isCompound()) {
+            btVector3 min0, max0, min1, max1;
+            object0->getCollisionShape()->getAabb(detectionTransform(*object0), min0, max0);
+            object1->getCollisionShape()->getAabb(detectionTransform(*object1), min1, max1);
+            if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) {
+                manifold->clearManifold();
+                continue;
+            }
+        }
         // Only a compound's points name different colliders; otherwise the pair is the same for all.
-        const bool byPoint = manifold->getBody0()->getCollisionShape()->isCompound() ||
-                             manifold->getBody1()->getCollisionShape()->isCompound();
+        const bool byPoint =
+            object0->getCollisionShape()->isCompound() || object1->getCollisionShape()->isCompound();
         std::uint32_t slot0 = kNone;
         std::uint32_t slot1 = kNone;
         bool pairMayTouch = false;
