@@ -25,13 +25,12 @@ struct Touch {
     std::uint64_t userDataA = 0;
     std::uint64_t userDataB = 0;
     glm::vec3 relativeVelocity{0.0f};
-    std::uint32_t order = 0; ///< set by the tracker: the place in the step's list
 };
 
 class ContactTracker {
   public:
     /// Compare this step's touches with the last step's pairs. Exits are dropped when neither collider
-    /// is alive any more. touches is reordered.
+    /// is alive any more.
     /// @return the step's events sorted by (kind, a, b)
     std::vector<ContactEvent> update(std::vector<Touch>& touches,
                                      const std::function<bool(ColliderId)>& isAlive);
@@ -51,6 +50,7 @@ class ContactTracker {
     std::vector<Ongoing> ongoing_; ///< sorted by (a, b)
     std::vector<Ongoing> next_;
     std::array<std::vector<ContactEvent>, 6> byKind_;
+    std::vector<std::uint32_t> order_; ///< places in the step's touches, sorted by pair
 };
 
 } // namespace engine::physics::internal
