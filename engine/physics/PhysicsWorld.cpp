@@ -770,6 +770,7 @@ void internal::WorldImpl::collectTouches() {
         std::uint32_t slot0 = kNone;
         std::uint32_t slot1 = kNone;
         bool pairMayTouch = false;
+        std::size_t manifoldTouch = touches.size(); // the touch holding this manifold's points, once made
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             if (byPoint || p == 0) {
@@ -785,6 +786,24 @@ void internal::WorldImpl::collectTouches() {
 
             // Bullet's normal points from body 1 to body 0; ours from b (higher id) to a (lower id).
             const bool firstIsA = colliderIdOf(slot0) < colliderIdOf(slot1);
+            const auto addPoint = [&](internal::Touch& touch) {
+                if (trigger) return;
+                ContactPoint& added = touch.points[touch.pointCount++];
+                const glm::vec3 normal = toGlm(point.m_normalWorldOnB);
+                added.normal = firstIsA ? normal : -normal;
+                added.point =
+                    0.5f * (toGlm(point.getPositionWorldOnA()) + toGlm(point.getPositionWorldOnB()));
+                added.separation = point.getDistance();
+                added.impulse = point.getAppliedImpulse();
+            };
+            if (!byPoint && manifoldTouch < touches.size()) {
+                internal::Touch& same = touches[manifoldTouch];
+                if (trigger) continue; // one touch says it all
+                if (same.pointCount < same.points.size()) {
+                    addPoint(same);
+                    continue;
+                }
+            }
             const ColliderRecord& a = firstIsA ? c0 : c1;
             const ColliderRecord& b = firstIsA ? c1 : c0;
             internal::Touch touch;
@@ -796,15 +815,8 @@ void internal::WorldImpl::collectTouches() {
             const glm::vec3 velocityA = a.body == kNone ? glm::vec3(0.0f) : bodies[a.body].stepVelocity;
             const glm::vec3 velocityB = b.body == kNone ? glm::vec3(0.0f) : bodies[b.body].stepVelocity;
             touch.relativeVelocity = velocityA - velocityB;
-            if (!trigger) {
-                touch.hasPoint = true;
-                const glm::vec3 normal = toGlm(point.m_normalWorldOnB);
-                touch.point.normal = firstIsA ? normal : -normal;
-                touch.point.point =
-                    0.5f * (toGlm(point.getPositionWorldOnA()) + toGlm(point.getPositionWorldOnB()));
-                touch.point.separation = point.getDistance();
-                touch.point.impulse = point.getAppliedImpulse();
-            }
+            addPoint(touch);
+            manifoldTouch = touches.size();
             touches.push_back(touch);
         }
     }

@@ -77,7 +77,8 @@ std::vector<ContactEvent> ContactTracker::update(std::vector<Touch>& touches,
         stay.userDataB = pair.userDataB;
         stay.relativeVelocity = first.relativeVelocity;
         for (; i < touches.size() && touch(i).a == pair.a && touch(i).b == pair.b; ++i)
-            if (touch(i).hasPoint) addPoint(stay, touch(i).point);
+            for (std::size_t k = 0; k < touch(i).pointCount; ++k)
+                addPoint(stay, touch(i).points[k]);
 
         if (entering) {
             ContactEvent& enter =

@@ -14,14 +14,14 @@
 
 namespace engine::physics::internal {
 
-/// One pair seen touching in this step, possibly with one contact point. A pair may appear many times
-/// (once per point); a is the lower id.
+/// One pair seen touching in this step, with the contact points of one manifold. A pair may appear many
+/// times (once per manifold, or per point of a compound); a is the lower id.
 struct Touch {
     ColliderId a;
     ColliderId b;
     bool trigger = false;
-    bool hasPoint = false;
-    ContactPoint point;
+    std::uint8_t pointCount = 0; ///< solid pairs: the points of one manifold (a compound's: one each)
+    std::array<ContactPoint, ContactEvent::kMaxPoints> points{};
     std::uint64_t userDataA = 0;
     std::uint64_t userDataB = 0;
     glm::vec3 relativeVelocity{0.0f};
