@@ -98,8 +98,9 @@ class Component : public Entity {
     virtual void onTriggerEnter(Collider& other) {}
     /// A trigger contact goes on (once per physics step).
     virtual void onTriggerStay(Collider& other) {}
-    /// A trigger contact ended (also when a party was removed or disabled).
-    virtual void onTriggerExit(Collider& other) {}
+    /// A trigger contact ended (also when a party was removed or disabled); other is null when the
+    /// other collider was removed.
+    virtual void onTriggerExit(Collider* other) {}
     /// A solid contact began; collision describes the other party and the contact points.
     virtual void onCollisionEnter(const Collision& collision) {}
     /// A solid contact goes on (once per physics step).

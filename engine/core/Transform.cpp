@@ -50,6 +50,7 @@ glm::vec3 Transform::localEulerAngles() const {
 }
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = eulerToQuat(degrees);
+    touch();
 }
 
 glm::mat4 Transform::localToWorld() const {
@@ -75,10 +76,12 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::setPosition(const glm::vec3& p) {
     localPosition_ = parent_ ? glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.0f)) : p;
+    touch();
 }
 
 void Transform::setRotation(const glm::quat& r) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : glm::normalize(r);
+    touch();
 }
 
 void Transform::setEulerAngles(const glm::vec3& degrees) {
@@ -103,6 +106,8 @@ void Transform::detachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    touch();
+    parentStamp_ = changeStamp_;
 }
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
@@ -117,6 +122,8 @@ void Transform::setParentAt(Transform* parent, int index, bool keepWorldPose) {
     glm::vec3 ws = lossyScale();
     detachFromParent();
     parent_ = parent;
+    touch();
+    parentStamp_ = changeStamp_;
     if (parent) {
         auto& siblings = parent->children_;
         if (index < 0 || index > static_cast<int>(siblings.size()))

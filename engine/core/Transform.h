@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -26,11 +27,11 @@ class Transform final : public Component {
     /// @return the local rotation as Euler angles in degrees, each in [0, 360)
     glm::vec3 localEulerAngles() const;
     /// Set the position in the parent's space.
-    void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    void setLocalPosition(const glm::vec3& p) { localPosition_ = p, touch(); }
     /// Set the rotation relative to the parent; it is normalised.
-    void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
+    void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r), touch(); }
     /// Set the scale relative to the parent (no check: 0 makes the world-to-local matrix singular).
-    void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    void setLocalScale(const glm::vec3& s) { localScale_ = s, touch(); }
     /// Set the local rotation from Euler angles in degrees (see eulerToQuat).
     void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -99,9 +100,23 @@ class Transform final : public Component {
     /// @return the topmost parent (this transform at the root)
     Transform& root();
 
+    // change tracking
+    /// @return a number taken from one process-wide counter at this transform's last local change
+    ///         (position, rotation, scale or parent); the largest one up its parent chain changes
+    ///         whenever its world pose or scale may have changed (the physics glue syncs only those)
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    /// @return the stamp of this transform's last change of parent (the largest one up the chain
+    ///         changes whenever the chain of ancestors does)
+    std::uint64_t parentStamp() const { return parentStamp_; }
+
   private:
     friend class World;
     void detachFromParent();
+    void touch() { changeStamp_ = ++lastStamp_; }
+
+    static inline std::uint64_t lastStamp_ = 0;
+    std::uint64_t changeStamp_ = ++lastStamp_;
+    std::uint64_t parentStamp_ = changeStamp_;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};

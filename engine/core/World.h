@@ -126,6 +126,9 @@ class World {
     }
     /// @return true while the world is inside step 3 (physics)
     bool inPhysics() const { return inPhysics_; }
+    /// @return inside a physics step: how many more physics steps this frame runs after it (the
+    ///         physics glue spreads a kinematic body's move of the frame over them); else 0
+    int physicsStepsLeft() const;
 
     // scenes
     /// @return the name of the active scene (empty before the first load)

@@ -102,6 +102,19 @@ void World::runPhysics(float scaledDt) {
     if (k.physicsAccumulator < 0) k.physicsAccumulator = 0;
 }
 
+int World::physicsStepsLeft() const {
+    if (!inPhysics_) return 0;
+    // The loop of runPhysics, run on a copy of the accumulator.
+    double accumulator = clock_.physicsAccumulator;
+    const double step = clock_.physicsStep;
+    int left = 0;
+    while (accumulator + 1e-9 >= step && left < 1000) {
+        accumulator -= step;
+        ++left;
+    }
+    return left;
+}
+
 void World::endOfFrame() {
     for (auto& d : delayedDestroys_)
         if (clock_.time + 1e-9 >= d.due)

@@ -78,6 +78,11 @@ struct BodyRecord {
 
     // per step
     glm::vec3 stepVelocity{0.0f}; ///< linear velocity at the start of the step, for contact events
+    bool asleepAtStart = false;   ///< a dynamic body that was asleep when the last step began
+    btTransform stepStart;        ///< its pose when the last step began (where contacts were looked for)
+
+    /// The one solid collider, posed at the body's origin, is the body's shape (no compound).
+    bool direct = false;
 
     // bullet
     std::unique_ptr<btCompoundShape> compound; ///< the enabled solid colliders
@@ -194,10 +199,14 @@ struct WorldImpl {
     btVector3 inertiaOf(const BodyRecord& body) const;
     void placeTriggers(BodyRecord& body, const btTransform& transform, bool updateAabbs);
     void blockEvents(std::uint32_t colliderSlot);
+    static void wake(BodyRecord& body);
+    void wakeSleepers();
 
     // stepping
     void prepareBodies(float dt);
     void collectTouches();
+    /// @return where an object was when the last step looked for contacts
+    btTransform detectionTransform(const btCollisionObject& object) const;
 
     // queries
     std::vector<RayHit> cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
@@ -223,6 +232,9 @@ struct WorldImpl {
     std::size_t liveBodies = 0;
     std::vector<std::uint32_t> blocked;        ///< collider slots with eventsBlocked set
     std::vector<std::uint32_t> pendingProxies; ///< static collider slots waiting for a broadphase proxy
+    /// Something changed that a sleeping body might rest on (a collider moved, went or came, a body
+    /// changed kind): every sleeping body wakes at the next step and settles again if nothing moved.
+    bool wakeAll = false;
 
     // contacts
     internal::ContactTracker tracker;
@@ -405,6 +417,7 @@ std::uint32_t internal::WorldImpl::colliderOf(const btCollisionObject* object, i
     const int body = object->getUserIndex2();
     if (body < 0) return kNone;
     const auto& children = bodies[body].children;
+    if (bodies[body].direct) return children.front();
     if (childIndex < 0 || childIndex >= static_cast<int>(children.size())) return kNone;
     return children[childIndex];
 }
@@ -566,13 +579,28 @@ void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
         group |= layerBit(collider.layer);
         mask |= layers.collisionMask(collider.layer);
     }
-    body.rigid->setCollisionShape(compound.get());
+    // One solid collider at the body's origin is the body's shape itself: Bullet then skips the compound's
+    // tree and child loop in every pair test and ray cast.
+    body.direct = false;
+    if (body.children.size() == 1) {
+        const Pose& pose = colliders[body.children.front()].pose;
+        body.direct = pose.position == glm::vec3(0.0f) && pose.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    }
+    if (body.direct)
+        body.rigid->setCollisionShape(colliders[body.children.front()].baked.shape.get());
+    else
+        body.rigid->setCollisionShape(compound.get());
     body.compound = std::move(compound);
     applyKind(body);
 
     const bool moving = body.kind != BodyKind::Static;
     world.addRigidBody(body.rigid.get(), static_cast<int>(group), static_cast<int>(mask));
-    body.rigid->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // Dynamic bodies fall asleep once they rest (Bullet's thresholds, 2 s); kinematic ones never do.
+    if (body.kind == BodyKind::Dynamic)
+        wake(body);
+    else
+        body.rigid->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    wakeAll = true;
 
     const btTransform transform = bodyTransform(body);
     for (const auto slot : body.colliders) {
@@ -650,6 +678,21 @@ void internal::WorldImpl::placeTriggers(BodyRecord& body, const btTransform& tra
     }
 }
 
+void internal::WorldImpl::wake(BodyRecord& body) {
+    if (body.kind != BodyKind::Dynamic) return;
+    body.rigid->forceActivationState(ACTIVE_TAG);
+    body.rigid->setDeactivationTime(0.0f);
+}
+
+void internal::WorldImpl::wakeSleepers() {
+    if (!wakeAll) return;
+    wakeAll = false;
+    for (auto& body : bodies)
+        if (body.alive && body.kind == BodyKind::Dynamic &&
+            body.rigid->getActivationState() == ISLAND_SLEEPING)
+            wake(body);
+}
+
 void internal::WorldImpl::blockEvents(std::uint32_t colliderSlot) {
     ColliderRecord& collider = colliders[colliderSlot];
     if (collider.eventsBlocked) return;
@@ -663,15 +706,23 @@ void internal::WorldImpl::blockEvents(std::uint32_t colliderSlot) {
 void internal::WorldImpl::prepareBodies(float dt) {
     for (auto& body : bodies) {
         if (!body.alive) continue;
+        body.stepStart = bodyTransform(body);
         switch (body.kind) {
         case BodyKind::Static:
             body.stepVelocity = glm::vec3(0.0f);
             break;
         case BodyKind::Dynamic:
+            body.asleepAtStart = body.rigid->getActivationState() == ISLAND_SLEEPING;
             body.stepVelocity = toGlm(body.rigid->getLinearVelocity());
             placeTriggers(body, body.rigid->getWorldTransform(), false);
             break;
         case BodyKind::Kinematic: {
+            // A kinematic body that stays put (most wait for the runner) has no velocity to work out.
+            if (body.motion->target == body.rigid->getInterpolationWorldTransform()) {
+                body.stepVelocity = glm::vec3(0.0f);
+                placeTriggers(body, body.motion->target, false);
+                break;
+            }
             btVector3 linear;
             btVector3 angular;
             btTransformUtil::calculateVelocity(body.rigid->getInterpolationWorldTransform(),
@@ -684,17 +735,50 @@ void internal::WorldImpl::prepareBodies(float dt) {
     }
 }
 
+btTransform internal::WorldImpl::detectionTransform(const btCollisionObject& object) const {
+    const int body = object.getUserIndex2();
+    if (object.getUserIndex() < 0 && body >= 0) return bodies[body].stepStart; // a body's own shape
+    return object.getWorldTransform(); // triggers and static colliders stay put during a step
+}
+
 void internal::WorldImpl::collectTouches() {
     touches.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         const int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        // A compound drops its parts' contacts as soon as their bounds and the other object's stop
+        // overlapping. A pair of plain shapes (a body's own shape, a trigger, a road piece) would keep its
+        // last points until Bullet's broadphase drops the pair, a few steps later: a trigger would be left
+        // a step late, and one that a body jumped away from, not at all. So the same test is made here,
+        // with the poses the step's collision detection used.
+        const btCollisionObject* object0 = manifold->getBody0();
+        const btCollisionObject* object1 = manifold->getBody1();
+        if (!object0->getCollisionShape()->isCompound() && !object1->getCollisionShape()->isCompound()) {
+            btVector3 min0, max0, min1, max1;
+            object0->getCollisionShape()->getAabb(detectionTransform(*object0), min0, max0);
+            object1->getCollisionShape()->getAabb(detectionTransform(*object1), min1, max1);
+            if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) {
+                manifold->clearManifold();
+                continue;
+            }
+        }
+        // Only a compound's points name different colliders; otherwise the pair is the same for all.
+        const bool byPoint =
+            object0->getCollisionShape()->isCompound() || object1->getCollisionShape()->isCompound();
+        std::uint32_t slot0 = kNone;
+        std::uint32_t slot1 = kNone;
+        bool pairMayTouch = false;
+        std::size_t manifoldTouch = touches.size(); // the touch holding this manifold's points, once made
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
-            const std::uint32_t slot0 = colliderOf(manifold->getBody0(), point.m_index0);
-            const std::uint32_t slot1 = colliderOf(manifold->getBody1(), point.m_index1);
-            if (slot0 == kNone || slot1 == kNone || !mayTouch(slot0, slot1)) continue;
+            if (byPoint || p == 0) {
+                slot0 = colliderOf(manifold->getBody0(), point.m_index0);
+                slot1 = colliderOf(manifold->getBody1(), point.m_index1);
+                pairMayTouch = slot0 != kNone && slot1 != kNone && mayTouch(slot0, slot1);
+            }
+            if (!pairMayTouch) continue;
             const ColliderRecord& c0 = colliders[slot0];
             const ColliderRecord& c1 = colliders[slot1];
             const bool trigger = c0.trigger || c1.trigger;
@@ -702,6 +786,24 @@ void internal::WorldImpl::collectTouches() {
 
             // Bullet's normal points from body 1 to body 0; ours from b (higher id) to a (lower id).
             const bool firstIsA = colliderIdOf(slot0) < colliderIdOf(slot1);
+            const auto addPoint = [&](internal::Touch& touch) {
+                if (trigger) return;
+                ContactPoint& added = touch.points[touch.pointCount++];
+                const glm::vec3 normal = toGlm(point.m_normalWorldOnB);
+                added.normal = firstIsA ? normal : -normal;
+                added.point =
+                    0.5f * (toGlm(point.getPositionWorldOnA()) + toGlm(point.getPositionWorldOnB()));
+                added.separation = point.getDistance();
+                added.impulse = point.getAppliedImpulse();
+            };
+            if (!byPoint && manifoldTouch < touches.size()) {
+                internal::Touch& same = touches[manifoldTouch];
+                if (trigger) continue; // one touch says it all
+                if (same.pointCount < same.points.size()) {
+                    addPoint(same);
+                    continue;
+                }
+            }
             const ColliderRecord& a = firstIsA ? c0 : c1;
             const ColliderRecord& b = firstIsA ? c1 : c0;
             internal::Touch touch;
@@ -713,15 +815,8 @@ void internal::WorldImpl::collectTouches() {
             const glm::vec3 velocityA = a.body == kNone ? glm::vec3(0.0f) : bodies[a.body].stepVelocity;
             const glm::vec3 velocityB = b.body == kNone ? glm::vec3(0.0f) : bodies[b.body].stepVelocity;
             touch.relativeVelocity = velocityA - velocityB;
-            if (!trigger) {
-                touch.hasPoint = true;
-                const glm::vec3 normal = toGlm(point.m_normalWorldOnB);
-                touch.point.normal = firstIsA ? normal : -normal;
-                touch.point.point =
-                    0.5f * (toGlm(point.getPositionWorldOnA()) + toGlm(point.getPositionWorldOnB()));
-                touch.point.separation = point.getDistance();
-                touch.point.impulse = point.getAppliedImpulse();
-            }
+            addPoint(touch);
+            manifoldTouch = touches.size();
             touches.push_back(touch);
         }
     }
@@ -766,7 +861,7 @@ void PhysicsWorld::setGravity(const glm::vec3& gravity) {
     impl_->gravity = gravity;
     impl_->world.setGravity(toBt(gravity));
     for (auto& body : impl_->bodies)
-        if (body.alive) impl_->applyGravity(body);
+        if (body.alive) impl_->applyGravity(body), impl_->wake(body);
 }
 
 glm::vec3 PhysicsWorld::gravity() const {
@@ -834,6 +929,7 @@ void PhysicsWorld::removeBody(BodyId id) {
     BodyRecord& body = impl_->bodyAt(id);
     const btTransform transform = impl_->bodyTransform(body);
     impl_->unlinkBody(body);
+    impl_->wakeAll = true;
     const std::vector<std::uint32_t> attached = std::move(body.colliders);
     body.colliders.clear();
     body.children.clear();
@@ -896,6 +992,7 @@ void PhysicsWorld::setMass(BodyId id, float mass) {
     BodyRecord& body = impl_->bodyAt(id);
     body.mass = mass;
     impl_->updateMass(body);
+    impl_->wake(body);
 }
 
 bool PhysicsWorld::usesGravity(BodyId id) const {
@@ -906,11 +1003,14 @@ void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
     BodyRecord& body = impl_->bodyAt(id);
     body.useGravity = useGravity;
     impl_->applyGravity(body);
+    impl_->wake(body);
 }
 
 void PhysicsWorld::setDamping(BodyId id, float linear, float angular) {
     if (!std::isfinite(linear) || !std::isfinite(angular)) throw PhysicsError("damping must be finite");
-    impl_->bodyAt(id).rigid->setDamping(linear, angular);
+    BodyRecord& body = impl_->bodyAt(id);
+    body.rigid->setDamping(linear, angular);
+    impl_->wake(body);
 }
 
 std::uint64_t PhysicsWorld::userData(BodyId id) const {
@@ -959,6 +1059,30 @@ void PhysicsWorld::teleport(BodyId id, const Pose& pose) {
     const bool isStatic = body.kind == BodyKind::Static;
     if (isStatic) impl_->world.updateSingleAabb(&rigid);
     impl_->placeTriggers(body, transform, isStatic);
+    if (body.kind == BodyKind::Dynamic)
+        impl_->wake(body);
+    else
+        impl_->wakeAll = true;
+}
+
+void PhysicsWorld::adjustPose(BodyId id, const Pose& pose) {
+    checkPose(pose);
+    BodyRecord& body = impl_->bodyAt(id);
+    if (body.kind != BodyKind::Dynamic) {
+        teleport(id, pose);
+        return;
+    }
+    const btTransform transform = toBt(pose);
+    body.rigid->setWorldTransform(transform);
+    body.rigid->setInterpolationWorldTransform(transform);
+    body.motion->target = transform;
+    impl_->placeTriggers(body, transform, false);
+}
+
+bool PhysicsWorld::isSleeping(BodyId id) const {
+    const BodyRecord& body = impl_->bodyAt(id);
+    return body.kind == BodyKind::Dynamic && body.asleepAtStart &&
+           body.rigid->getActivationState() == ISLAND_SLEEPING;
 }
 
 glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const {
@@ -968,7 +1092,9 @@ glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const {
 void PhysicsWorld::setLinearVelocity(BodyId id, const glm::vec3& velocity) {
     checkFinite(velocity, "velocity");
     BodyRecord& body = impl_->bodyAt(id);
-    if (body.kind == BodyKind::Dynamic) body.rigid->setLinearVelocity(toBt(velocity));
+    if (body.kind != BodyKind::Dynamic) return;
+    body.rigid->setLinearVelocity(toBt(velocity));
+    impl_->wake(body);
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
@@ -978,31 +1104,41 @@ glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
 void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& velocity) {
     checkFinite(velocity, "angular velocity");
     BodyRecord& body = impl_->bodyAt(id);
-    if (body.kind == BodyKind::Dynamic) body.rigid->setAngularVelocity(toBt(velocity));
+    if (body.kind != BodyKind::Dynamic) return;
+    body.rigid->setAngularVelocity(toBt(velocity));
+    impl_->wake(body);
 }
 
 void PhysicsWorld::addForce(BodyId id, const glm::vec3& force) {
     checkFinite(force, "force");
     BodyRecord& body = impl_->bodyAt(id);
-    if (body.kind == BodyKind::Dynamic) body.rigid->applyCentralForce(toBt(force));
+    if (body.kind != BodyKind::Dynamic) return;
+    body.rigid->applyCentralForce(toBt(force));
+    impl_->wake(body);
 }
 
 void PhysicsWorld::addTorque(BodyId id, const glm::vec3& torque) {
     checkFinite(torque, "torque");
     BodyRecord& body = impl_->bodyAt(id);
-    if (body.kind == BodyKind::Dynamic) body.rigid->applyTorque(toBt(torque));
+    if (body.kind != BodyKind::Dynamic) return;
+    body.rigid->applyTorque(toBt(torque));
+    impl_->wake(body);
 }
 
 void PhysicsWorld::addImpulse(BodyId id, const glm::vec3& impulse) {
     checkFinite(impulse, "impulse");
     BodyRecord& body = impl_->bodyAt(id);
-    if (body.kind == BodyKind::Dynamic) body.rigid->applyCentralImpulse(toBt(impulse));
+    if (body.kind != BodyKind::Dynamic) return;
+    body.rigid->applyCentralImpulse(toBt(impulse));
+    impl_->wake(body);
 }
 
 void PhysicsWorld::addImpulseTorque(BodyId id, const glm::vec3& impulse) {
     checkFinite(impulse, "angular impulse");
     BodyRecord& body = impl_->bodyAt(id);
-    if (body.kind == BodyKind::Dynamic) body.rigid->applyTorqueImpulse(toBt(impulse));
+    if (body.kind != BodyKind::Dynamic) return;
+    body.rigid->applyTorqueImpulse(toBt(impulse));
+    impl_->wake(body);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1040,6 +1176,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc) {
     ++impl_->liveColliders;
     if (collider.body != kNone) impl_->bodies[collider.body].colliders.push_back(slot);
     impl_->rebuild(slot);
+    impl_->wakeAll = true;
     return {slot, collider.generation};
 }
 
@@ -1047,6 +1184,7 @@ void PhysicsWorld::removeCollider(ColliderId id) {
     ColliderRecord& collider = impl_->colliderAt(id);
     impl_->unlinkObject(collider);
     impl_->blockEvents(id.slot);
+    impl_->wakeAll = true;
     collider.alive = false;
     if (collider.body != kNone) {
         auto& attached = impl_->bodies[collider.body].colliders;
@@ -1098,6 +1236,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     checkPose(pose);
     ColliderRecord& collider = impl_->colliderAt(id);
     collider.pose = pose;
+    impl_->wakeAll = true;
     if (collider.body == kNone) {
         if (collider.link != Link::None) {
             collider.object->setWorldTransform(toBt(pose));
@@ -1108,7 +1247,10 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     }
     BodyRecord& body = impl_->bodies[collider.body];
     const bool isStatic = body.kind == BodyKind::Static;
-    if (collider.child >= 0) {
+    if (body.direct || (collider.child >= 0 && pose.position == glm::vec3(0.0f) &&
+                        pose.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && body.children.size() == 1)) {
+        impl_->rebuildBody(collider.body); // to or from a direct shape
+    } else if (collider.child >= 0) {
         body.compound->updateChildTransform(collider.child, toBt(pose), true);
         impl_->updateMass(body);
         if (isStatic) impl_->world.updateSingleAabb(body.rigid.get());
@@ -1207,6 +1349,7 @@ std::vector<ContactEvent> PhysicsWorld::step(float dt) {
     impl_->blocked.clear();
 
     impl_->flushProxies();
+    impl_->wakeSleepers();
     impl_->prepareBodies(dt);
     // No sub-steps: exactly one step of dt (the glue runs the fixed-step accumulator).
     impl_->world.stepSimulation(dt, 0, dt);

@@ -86,7 +86,16 @@ class PhysicsWorld {
     /// gets the velocity of that motion). Dynamic and static: moved there at once, velocity kept.
     void setPose(BodyId body, const Pose& pose);
     /// Move at once to the pose, with no sweep: a kinematic body gets no velocity from this move.
+    /// A dynamic body wakes.
     void teleport(BodyId body, const Pose& pose);
+    /// Dynamic: replace the pose by a rounding of it (the glue writes a body's pose into its transform
+    /// and reads it back) without waking the body; velocity kept. Other kinds: as teleport.
+    void adjustPose(BodyId body, const Pose& pose);
+    /// @return true when a dynamic body slept through the whole last step (its pose did not change in
+    ///         it); false for awake bodies and other kinds. A resting dynamic body falls asleep after
+    ///         about 2 s below Bullet's speed thresholds; teleport, velocity, forces, impulses, a contact
+    ///         with a moving body and any change of a collider wake it.
+    bool isSleeping(BodyId body) const;
 
     // body motion
 

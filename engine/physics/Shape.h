@@ -10,11 +10,13 @@ namespace engine::physics {
 /// A box centred on the collider's origin.
 struct BoxShape {
     glm::vec3 halfExtents{0.5f}; ///< each component > 0
+    friend bool operator==(const BoxShape&, const BoxShape&) = default;
 };
 
 /// A sphere centred on the collider's origin.
 struct SphereShape {
     float radius = 0.5f; ///< > 0
+    friend bool operator==(const SphereShape&, const SphereShape&) = default;
 };
 
 /// The local axis a capsule's length lies along.
@@ -25,6 +27,7 @@ struct CapsuleShape {
     float radius = 0.5f;               ///< > 0
     float height = 2.0f;               ///< tip to tip, caps included; below 2 * radius it is a sphere
     CapsuleAxis axis = CapsuleAxis::Y; ///< the local axis of its length
+    friend bool operator==(const CapsuleShape&, const CapsuleShape&) = default;
 };
 
 /// One of the shapes; a collider has exactly one.

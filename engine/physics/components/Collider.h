@@ -3,8 +3,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/Ids.h"
+#include "engine/physics/Pose.h"
 #include "engine/physics/Shape.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -41,6 +43,23 @@ class Collider : public Component {
     virtual physics::Shape shape() const = 0;
     physics::ColliderId id_;
     bool registered_ = false;
+
+  private:
+    // What the physics world was last given: the glue calls the world only when one of these changes.
+    bool active_ = false;          ///< between onEnable and onDisable
+    std::uint64_t stamp_ = 0;      ///< the largest transform change stamp up the parent chain, 0 = resync
+    std::uint64_t attachment_ = 0; ///< the glue's attachment count when body_ was found
+    std::uint64_t chain_ = 0;      ///< the largest parent stamp up the chain when body_ was found
+    Rigidbody* body_ = nullptr;    ///< the body it moves with
+    SceneObject* bodyObject_ = nullptr; ///< the body's object when it is not this collider's own
+    physics::BodyId bodyId_;
+    physics::Pose pose_;
+    glm::vec3 center_{0.0f};
+    glm::vec3 scale_{1.0f};
+    physics::Shape shape_;
+    bool trigger_ = false;
+    int layer_ = 0;
+    bool enabledSent_ = false;
 };
 
 /// A box collider.

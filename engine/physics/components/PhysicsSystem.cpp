@@ -24,14 +24,77 @@ std::uint64_t keyOf(const Entity& e) {
     return (static_cast<std::uint64_t>(h.index) << 32) | h.generation;
 }
 
+/// The live entity of a key made by keyOf. The glue only stores keys of colliders and bodies, and a
+/// handle never resolves to an entity that reused its slot, so the type is known.
 template <class T> T* fromKey(std::uint64_t key) {
     Entity* e =
         HandleTable::resolve(Handle{static_cast<std::uint32_t>(key >> 32), static_cast<std::uint32_t>(key)});
-    return e ? dynamic_cast<T*>(e) : nullptr;
+    return static_cast<T*>(e);
 }
 
 physics::Pose worldPose(const Transform& t) {
     return physics::Pose{t.position(), t.rotation()};
+}
+
+/// World poses of many children of one parent (the pieces of the runner) while nothing moves: the
+/// parent's matrix and rotation are worked out once. The same arithmetic as Transform's, so the same
+/// numbers.
+class PoseCache {
+  public:
+    void clear() { parents_.clear(); }
+    physics::Pose of(const Transform& t) {
+        const Transform* parent = t.parent();
+        if (!parent) return physics::Pose{t.localPosition(), t.localRotation()};
+        const Entry* entry = nullptr;
+        for (const Entry& e : parents_)
+            if (e.parent == parent) entry = &e;
+        if (!entry) {
+            if (parents_.size() >= 8) parents_.erase(parents_.begin());
+            parents_.push_back({parent, parent->localToWorld(), parent->rotation()});
+            entry = &parents_.back();
+        }
+        return physics::Pose{glm::vec3(entry->matrix * glm::vec4(t.localPosition(), 1.0f)),
+                             glm::normalize(entry->rotation * t.localRotation())};
+    }
+
+  private:
+    struct Entry {
+        const Transform* parent;
+        glm::mat4 matrix;
+        glm::quat rotation;
+    };
+    std::vector<Entry> parents_;
+};
+
+PoseCache gPoses;
+
+/// The largest change stamp up the parent chain: it changes whenever the world pose or scale may have.
+std::uint64_t chainStamp(const Transform& t) {
+    std::uint64_t stamp = t.changeStamp();
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        stamp = std::max(stamp, p->changeStamp());
+    return stamp;
+}
+
+/// The largest parent stamp up the chain: it changes whenever an ancestor is added, removed or replaced.
+std::uint64_t chainParentStamp(const Transform& t) {
+    std::uint64_t stamp = t.parentStamp();
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        stamp = std::max(stamp, p->parentStamp());
+    return stamp;
+}
+
+/// A collider's pose relative to its body, from the local poses between them (no world round trip, so
+/// a collider that does not move relative to its body keeps exactly the same pose).
+physics::Pose poseInBody(const Transform& collider, const glm::vec3& center, const Transform& body) {
+    glm::vec3 position = center;
+    glm::quat rotation(1.0f, 0.0f, 0.0f, 0.0f);
+    for (const Transform* t = &collider; t && t != &body; t = t->parent()) {
+        position = t->localPosition() + t->localRotation() * (t->localScale() * position);
+        rotation = t->localRotation() * rotation;
+    }
+    if (&collider != &body) rotation = glm::normalize(rotation);
+    return physics::Pose{body.lossyScale() * position, rotation};
 }
 
 physics::LayerSettings loadLayers() {
@@ -64,9 +127,9 @@ PhysicsSystem::PhysicsSystem(const physics::LayerSettings& layers)
 
 PhysicsSystem::~PhysicsSystem() {
     for (Collider* c : colliders_)
-        c->registered_ = false, c->id_ = {};
+        c->registered_ = false, c->id_ = {}, c->stamp_ = 0;
     for (Rigidbody* b : bodies_)
-        b->registered_ = false, b->id_ = {};
+        b->registered_ = false, b->id_ = {}, b->stamp_ = 0;
     if (current_ == this) current_ = nullptr;
 }
 
@@ -79,6 +142,7 @@ PhysicsSystem* PhysicsSystem::current() {
 void PhysicsSystem::add(Collider& c) {
     if (!c.registered_) {
         c.registered_ = true;
+        c.stamp_ = 0;
         colliders_.push_back(&c);
     }
     syncEnabled(c);
@@ -87,26 +151,36 @@ void PhysicsSystem::add(Collider& c) {
 void PhysicsSystem::remove(Collider& c) {
     if (c.id_.valid() && world_->isAlive(c.id_)) world_->removeCollider(c.id_);
     c.id_ = {};
+    c.stamp_ = 0;
     if (c.registered_) std::erase(colliders_, &c);
     c.registered_ = false;
 }
 
 void PhysicsSystem::add(Rigidbody& b) {
+    ++attachment_;
     if (!b.registered_) {
         b.registered_ = true;
+        b.stamp_ = 0;
         bodies_.push_back(&b);
     }
 }
 
 void PhysicsSystem::remove(Rigidbody& b) {
+    ++attachment_;
     if (b.id_.valid() && world_->isAlive(b.id_)) world_->removeBody(b.id_);
     b.id_ = {};
+    b.stamp_ = 0;
+    b.hasPath_ = false;
     if (b.registered_) std::erase(bodies_, &b);
     b.registered_ = false;
 }
 
 void PhysicsSystem::syncEnabled(Collider& c) {
-    if (c.id_.valid() && world_->isAlive(c.id_)) world_->setEnabled(c.id_, c.isActiveAndEnabled());
+    const bool active = c.active_ && !c.isDestroyed();
+    if (c.id_.valid() && world_->isAlive(c.id_) && active != c.enabledSent_) {
+        world_->setEnabled(c.id_, active);
+        c.enabledSent_ = active;
+    }
 }
 
 Collider* PhysicsSystem::colliderOf(physics::ColliderId id) const {
@@ -118,6 +192,7 @@ physics::BodyId PhysicsSystem::ensureBody(Rigidbody& b) {
     if (b.isDestroyed() || !b.gameObject().activeInHierarchy()) return {};
     if (!b.registered_) add(b);
     if (!b.id_.valid() || !world_->isAlive(b.id_)) {
+        ++attachment_;
         physics::BodyDesc d;
         d.kind = b.isKinematic ? physics::BodyKind::Kinematic : physics::BodyKind::Dynamic;
         d.pose = worldPose(b.transform());
@@ -127,6 +202,10 @@ physics::BodyId PhysicsSystem::ensureBody(Rigidbody& b) {
         d.angularDamping = std::clamp(b.angularDrag, 0.0f, 1.0f);
         d.userData = keyOf(b);
         b.id_ = world_->createBody(d);
+        b.kinematicSent_ = b.isKinematic;
+        b.stamp_ = chainStamp(b.transform());
+        b.sentPose_ = b.nowPose_ = d.pose;
+        b.hasPath_ = false;
         if (b.hasPendingVelocity_) {
             world_->setLinearVelocity(b.id_, b.pendingVelocity_);
             b.hasPendingVelocity_ = false;
@@ -137,21 +216,71 @@ physics::BodyId PhysicsSystem::ensureBody(Rigidbody& b) {
 
 // ---- stepping -----------------------------------------------------------------------------------
 
+// A kinematic body moved by frame code (frame ticks, routines, tweens) would otherwise make its whole
+// move of the frame in the frame's first physics step and stand still in the others: at the frame-time
+// cap of 0.1 s a runner at 8 m/s would jump 0.8 m and could step over a piece. So each kinematic body
+// that moved since the last frame travels from where the world has it to its transform's pose evenly
+// over this frame's steps; a move made inside the steps (physics ticks, contact callbacks) is added on
+// top at once.
+void PhysicsSystem::frameStart() {
+    gPoses.clear();
+    for (Rigidbody* b : bodies_) {
+        if (b->isDestroyed() || !b->active_ || !b->id_.valid() || !b->kinematicSent_) continue;
+        const std::uint64_t stamp = chainStamp(b->transform());
+        if (stamp == b->stamp_) continue;
+        b->stamp_ = stamp;
+        b->nowPose_ = gPoses.of(b->transform());
+        b->pathAt_ = b->sentPose_;
+        b->pathTo_ = b->nowPose_;
+        b->hasPath_ = true;
+    }
+}
+
 void PhysicsSystem::syncBody(Rigidbody& b) {
     if (b.isDestroyed()) {
         remove(b);
         return;
     }
-    if (!b.gameObject().activeInHierarchy()) return;
-    physics::BodyId id = ensureBody(b);
+    if (!b.active_) return;
+    physics::BodyId id = b.id_.valid() ? b.id_ : ensureBody(b);
     if (!id.valid()) return;
-    bool kinematic = world_->isKinematic(id);
-    if (kinematic != b.isKinematic) world_->setKinematic(id, b.isKinematic);
-    physics::Pose p = worldPose(b.transform());
-    if (b.isKinematic)
-        world_->setPose(id, p);
-    else if (!(world_->pose(id) == p))
-        world_->teleport(id, p); // moved by game code since the last step
+    const Transform& t = b.transform();
+    const std::uint64_t stamp = chainStamp(t);
+    if (b.kinematicSent_ != b.isKinematic) {
+        world_->setKinematic(id, b.isKinematic);
+        b.kinematicSent_ = b.isKinematic;
+        b.sentPose_ = world_->pose(id);
+        b.hasPath_ = false;
+        b.stamp_ = 0; // moves to its transform's pose below
+    }
+    const bool moved = stamp != b.stamp_;
+    b.stamp_ = stamp;
+    if (!b.isKinematic) {
+        if (!moved) return;
+        const physics::Pose p = worldPose(t);
+        if (!(world_->pose(id) == p)) world_->teleport(id, p); // moved by game code since the last step
+        return;
+    }
+    if (!moved && !b.hasPath_) return;
+    if (moved) b.nowPose_ = gPoses.of(t);
+    physics::Pose target = b.nowPose_;
+    if (b.hasPath_) {
+        const int left = World::current().physicsStepsLeft();
+        if (left > 0) {
+            const float share = 1.0f / static_cast<float>(left + 1);
+            b.pathAt_.position = glm::mix(b.pathAt_.position, b.pathTo_.position, share);
+            b.pathAt_.rotation = glm::normalize(glm::slerp(b.pathAt_.rotation, b.pathTo_.rotation, share));
+            target.position = b.pathAt_.position + (b.nowPose_.position - b.pathTo_.position);
+            target.rotation =
+                glm::normalize(b.nowPose_.rotation * glm::inverse(b.pathTo_.rotation) * b.pathAt_.rotation);
+        } else {
+            b.hasPath_ = false;
+        }
+    }
+    if (!(target == b.sentPose_)) {
+        world_->setPose(id, target);
+        b.sentPose_ = target;
+    }
 }
 
 void PhysicsSystem::syncCollider(Collider& c) {
@@ -159,51 +288,91 @@ void PhysicsSystem::syncCollider(Collider& c) {
         remove(c);
         return;
     }
-    bool active = c.isActiveAndEnabled();
+    const bool active = c.active_;
     if (!c.id_.valid() && !active) return;
-    const Transform& t = c.transform();
-    glm::vec3 scale = glm::abs(t.lossyScale());
-    physics::Pose colliderWorld{t.transformPoint(c.center), t.rotation()};
-    Rigidbody* rb = c.attachedRigidbody();
-    physics::BodyId body = rb ? ensureBody(*rb) : physics::BodyId{};
-    physics::Pose pose = colliderWorld;
-    if (body.valid()) {
-        physics::Pose bp = worldPose(rb->transform());
-        glm::quat inv = glm::inverse(bp.rotation);
-        pose.position = inv * (colliderWorld.position - bp.position);
-        pose.rotation = glm::normalize(inv * colliderWorld.rotation);
-    }
     try {
-        if (!c.id_.valid() || !world_->isAlive(c.id_)) {
-            physics::ColliderDesc d;
-            d.shape = c.shape();
-            d.body = body;
-            d.pose = pose;
-            d.scale = glm::max(scale, glm::vec3(1e-4f));
-            d.isTrigger = c.isTrigger;
-            d.enabled = active;
-            d.layer = c.gameObject().layer();
-            d.userData = keyOf(c);
-            c.id_ = world_->createCollider(d);
+        if (c.id_.valid() && active != c.enabledSent_) {
+            world_->setEnabled(c.id_, active);
+            c.enabledSent_ = active;
+        }
+        if (!active) {
+            c.stamp_ = 0; // everything is compared again when it comes back
             return;
         }
-        physics::ColliderId id = c.id_;
-        if (world_->isEnabled(id) != active) world_->setEnabled(id, active);
-        if (!active) return;
-        if (!(world_->body(id) == body))
-            world_->setBody(id, body, pose);
-        else if (!(world_->colliderPose(id) == pose))
-            world_->setColliderPose(id, pose);
-        glm::vec3 s = glm::max(scale, glm::vec3(1e-4f));
-        if (world_->scale(id) != s) world_->setScale(id, s);
-        if (world_->isTrigger(id) != c.isTrigger) world_->setTrigger(id, c.isTrigger);
-        if (world_->layer(id) != c.gameObject().layer()) world_->setLayer(id, c.gameObject().layer());
+        const Transform& t = c.transform();
+        const std::uint64_t stamp = chainStamp(t);
+        const physics::Shape shape = c.shape();
+        const int layer = c.gameObject().layer();
+        if (stamp != c.stamp_ || c.attachment_ != attachment_ || c.center != c.center_ || !c.id_.valid()) {
+            c.stamp_ = stamp;
+            c.center_ = c.center;
+            const std::uint64_t chain = chainParentStamp(t);
+            if (c.attachment_ != attachment_ || c.chain_ != chain) {
+                c.attachment_ = attachment_;
+                c.chain_ = chain;
+                c.body_ = c.attachedRigidbody();
+                c.bodyObject_ =
+                    c.body_ && &c.body_->gameObject() != &c.gameObject() ? &c.body_->gameObject() : nullptr;
+                c.bodyId_ = c.body_ ? ensureBody(*c.body_) : physics::BodyId{};
+            }
+            const physics::BodyId body = c.bodyId_;
+            const glm::vec3 scale = glm::max(glm::abs(t.lossyScale()), glm::vec3(1e-4f));
+            const physics::Pose pose = body.valid() ? poseInBody(t, c.center, c.body_->transform())
+                                                    : physics::Pose{t.transformPoint(c.center), t.rotation()};
+            if (!c.id_.valid()) {
+                physics::ColliderDesc d;
+                d.shape = shape;
+                d.body = body;
+                d.pose = pose;
+                d.scale = scale;
+                d.isTrigger = c.isTrigger;
+                d.enabled = true;
+                d.layer = layer;
+                d.userData = keyOf(c);
+                c.id_ = world_->createCollider(d);
+                c.enabledSent_ = true;
+                c.pose_ = pose;
+                c.scale_ = scale;
+                c.shape_ = shape;
+                c.trigger_ = c.isTrigger;
+                c.layer_ = layer;
+                c.stamp_ = stamp;
+                return;
+            }
+            const physics::ColliderId id = c.id_;
+            if (!(world_->body(id) == body)) {
+                world_->setBody(id, body, pose);
+                c.pose_ = pose;
+            } else if (!(c.pose_ == pose)) {
+                world_->setColliderPose(id, pose);
+                c.pose_ = pose;
+            }
+            if (c.scale_ != scale) {
+                world_->setScale(id, scale);
+                c.scale_ = scale;
+            }
+        }
+        const physics::ColliderId id = c.id_;
+        if (!(c.shape_ == shape)) {
+            world_->setShape(id, shape);
+            c.shape_ = shape;
+        }
+        if (c.trigger_ != c.isTrigger) {
+            world_->setTrigger(id, c.isTrigger);
+            c.trigger_ = c.isTrigger;
+        }
+        if (c.layer_ != layer) {
+            world_->setLayer(id, layer);
+            c.layer_ = layer;
+        }
     } catch (const physics::PhysicsError& e) {
+        c.stamp_ = 0;
         Log::error(fmt::format("Collider of \"{}\": {}", c.gameObject().name(), e.what()));
     }
 }
 
 void PhysicsSystem::sync() {
+    gPoses.clear();
     // A removed component leaves its list during its own sync; the next one moves into its place.
     for (std::size_t i = 0; i < bodies_.size();) {
         Rigidbody* b = bodies_[i];
@@ -219,13 +388,14 @@ void PhysicsSystem::sync() {
 
 void PhysicsSystem::writeBack() {
     for (Rigidbody* b : bodies_) {
-        if (b->isDestroyed() || b->isKinematic || !b->id_.valid() || !world_->isAlive(b->id_)) continue;
-        if (!b->gameObject().activeInHierarchy()) continue;
+        if (b->isDestroyed() || b->isKinematic || !b->active_ || !b->id_.valid()) continue;
+        if (world_->isSleeping(b->id_)) continue; // its pose did not change
         physics::Pose p = world_->pose(b->id_);
         b->transform().setPosition(p.position);
         b->transform().setRotation(p.rotation);
-        // Keep the stored pose exactly what the world reports, so sync() does not see a move.
-        world_->teleport(b->id_, worldPose(b->transform()));
+        // Keep the stored pose exactly what the transform reports (without waking the body).
+        world_->adjustPose(b->id_, worldPose(b->transform()));
+        b->stamp_ = chainStamp(b->transform());
     }
 }
 
@@ -246,74 +416,93 @@ void PhysicsSystem::sceneUnloading() {}
 
 // ---- contacts -----------------------------------------------------------------------------------
 
-namespace {
-
-/// The objects whose components hear a collider's contacts: its own, then an ancestor body's.
-std::vector<SceneObject*> listeners(Collider& c) {
-    std::vector<SceneObject*> out{&c.gameObject()};
-    if (!c.gameObject().getComponent<Rigidbody>())
-        if (Rigidbody* rb = c.attachedRigidbody()) out.push_back(&rb->gameObject());
-    return out;
-}
-
-Collision makeCollision(const physics::ContactEvent& e, Collider& other, bool mirrored) {
-    Collision col;
-    col.collider = &other;
-    col.gameObject = &other.gameObject();
-    col.rigidbody = other.attachedRigidbody();
-    col.relativeVelocity = mirrored ? -e.relativeVelocity : e.relativeVelocity;
-    for (const auto& p : e.contacts()) {
-        col.impulse += p.impulse;
-        col.contacts.push_back({p.point, mirrored ? -p.normal : p.normal, p.separation});
-    }
-    return col;
-}
-
-} // namespace
-
 void PhysicsSystem::dispatch(const std::vector<physics::ContactEvent>& events) {
-    using K = physics::ContactKind;
     for (const auto& e : events) {
-        for (int side = 0; side < 2; ++side) {
-            std::uint64_t selfKey = side == 0 ? e.userDataA : e.userDataB;
-            std::uint64_t otherKey = side == 0 ? e.userDataB : e.userDataA;
-            physics::ColliderId selfId = side == 0 ? e.a : e.b, otherId = side == 0 ? e.b : e.a;
-            bool exit = e.kind == K::TriggerExit || e.kind == K::CollisionExit;
-            Collider* self = fromKey<Collider>(selfKey);
-            Collider* other = fromKey<Collider>(otherKey);
-            if (!self || !other) continue; // a party was removed
-            if (!exit && (!world_->receivesEvents(selfId) || !world_->receivesEvents(otherId))) continue;
-            Collision col;
-            if (!isTriggerKind(e.kind)) col = makeCollision(e, *other, side == 1);
-            for (SceneObject* o : listeners(*self)) {
-                for (std::size_t k = 0; k < o->components().size(); ++k) {
-                    Component* comp = o->components()[k].get();
-                    if (comp->isDestroyed() || !comp->isActiveAndEnabled()) continue;
-                    // Stop as soon as a party is removed or disabled by a callback.
-                    if (!fromKey<Collider>(selfKey) || !fromKey<Collider>(otherKey)) break;
-                    if (!exit && (!other->isActiveAndEnabled() || !self->isActiveAndEnabled())) break;
-                    switch (e.kind) {
-                    case K::TriggerEnter:
-                        World::guard(*comp, "onTriggerEnter", [&] { comp->onTriggerEnter(*other); });
-                        break;
-                    case K::TriggerStay:
-                        World::guard(*comp, "onTriggerStay", [&] { comp->onTriggerStay(*other); });
-                        break;
-                    case K::TriggerExit:
-                        World::guard(*comp, "onTriggerExit", [&] { comp->onTriggerExit(*other); });
-                        break;
-                    case K::CollisionEnter:
-                        World::guard(*comp, "onCollisionEnter", [&] { comp->onCollisionEnter(col); });
-                        break;
-                    case K::CollisionStay:
-                        World::guard(*comp, "onCollisionStay", [&] { comp->onCollisionStay(col); });
-                        break;
-                    case K::CollisionExit:
-                        World::guard(*comp, "onCollisionExit", [&] { comp->onCollisionExit(col); });
-                        break;
-                    }
-                }
+        // Each party is resolved once per event; a component removed by a callback keeps its memory until
+        // the end of the frame, so its removed flag is what later callbacks look at.
+        Collider* a = fromKey<Collider>(e.userDataA);
+        Collider* b = fromKey<Collider>(e.userDataB);
+        const bool exit =
+            e.kind == physics::ContactKind::TriggerExit || e.kind == physics::ContactKind::CollisionExit;
+        if (exit) {
+            // An exit reaches the party that lives; the other may be gone (then it is handed as null).
+            if (a) deliver(e, *a, b, false);
+            if (b) deliver(e, *b, a && !a->isDestroyed() ? a : nullptr, true);
+            continue;
+        }
+        if (!a || !b) continue;
+        if (!world_->receivesEvents(e.a) || !world_->receivesEvents(e.b)) continue;
+        deliver(e, *a, b, false);
+        if (!world_->receivesEvents(e.a) || !world_->receivesEvents(e.b)) continue;
+        deliver(e, *b, a, true);
+    }
+}
+
+void PhysicsSystem::deliver(const physics::ContactEvent& e, Collider& self, Collider* other, bool mirrored) {
+    using K = physics::ContactKind;
+    const bool exit = e.kind == K::TriggerExit || e.kind == K::CollisionExit;
+    if (self.isDestroyed() || (other && other->isDestroyed() && !exit)) return;
+    if (other && other->isDestroyed()) other = nullptr;
+    if (!isTriggerKind(e.kind)) {
+        Collision& col = collision_;
+        col.collider = other;
+        col.gameObject = other ? &other->gameObject() : nullptr;
+        col.rigidbody = !other ? nullptr
+                        : other->attachment_ == attachment_ && (!other->body_ || !other->body_->isDestroyed())
+                            ? other->body_
+                            : other->attachedRigidbody();
+        col.relativeVelocity = mirrored ? -e.relativeVelocity : e.relativeVelocity;
+        col.impulse = 0.0f;
+        col.contacts.clear();
+        for (const auto& p : e.contacts()) {
+            col.impulse += p.impulse;
+            col.contacts.push_back({p.point, mirrored ? -p.normal : p.normal, p.separation});
+        }
+    }
+    // The collider's own object, then its body's object when the body sits on an ancestor.
+    SceneObject* listeners[2] = {&self.gameObject(), nullptr};
+    if (self.attachment_ == attachment_) {
+        listeners[1] = self.bodyObject_;
+    } else if (!self.gameObject().getComponent<Rigidbody>()) {
+        if (Rigidbody* rb = self.attachedRigidbody()) listeners[1] = &rb->gameObject();
+    }
+    for (SceneObject* o : listeners) {
+        if (!o) continue;
+        // Whether the object is active is asked once, and again after each callback (which may switch it).
+        bool objectActive = o->activeInHierarchy();
+        for (std::size_t k = 0; k < o->components().size() && objectActive; ++k) {
+            Component* comp = o->components()[k].get();
+            if (comp->isDestroyed() || !comp->enabled()) continue;
+            // Stop as soon as a party is removed or disabled by a callback (the colliders' own flags follow
+            // their enable and disable hooks, which run at once).
+            if (self.isDestroyed()) return;
+            if (other && other->isDestroyed()) {
+                if (!exit) return;
+                other = nullptr;
             }
+            if (!exit && (!other->active_ || !self.active_)) return;
+            const Collision& col = collision_;
+            switch (e.kind) {
+            case K::TriggerEnter:
+                World::guard(*comp, "onTriggerEnter", [&] { comp->onTriggerEnter(*other); });
+                break;
+            case K::TriggerStay:
+                World::guard(*comp, "onTriggerStay", [&] { comp->onTriggerStay(*other); });
+                break;
+            case K::TriggerExit:
+                World::guard(*comp, "onTriggerExit", [&] { comp->onTriggerExit(other); });
+                break;
+            case K::CollisionEnter:
+                World::guard(*comp, "onCollisionEnter", [&] { comp->onCollisionEnter(col); });
+                break;
+            case K::CollisionStay:
+                World::guard(*comp, "onCollisionStay", [&] { comp->onCollisionStay(col); });
+                break;
+            case K::CollisionExit:
+                World::guard(*comp, "onCollisionExit", [&] { comp->onCollisionExit(col); });
+                break;
+            }
+            objectActive = o->activeInHierarchy();
         }
     }
 }
@@ -331,9 +520,11 @@ glm::vec3 Collider::worldCenter() const {
 }
 
 void Collider::onEnable() {
+    active_ = true;
     if (auto* s = PhysicsSystem::current()) s->add(*this);
 }
 void Collider::onDisable() {
+    active_ = false;
     if (auto* s = PhysicsSystem::current()) s->syncEnabled(*this);
 }
 void Collider::onDestroy() {
@@ -354,9 +545,13 @@ physics::Shape CapsuleCollider::shape() const {
 }
 
 void Rigidbody::onEnable() {
+    active_ = true;
     if (auto* s = PhysicsSystem::current()) s->add(*this);
 }
-void Rigidbody::onDisable() {}
+void Rigidbody::onDisable() {
+    active_ = false;
+    if (auto* s = PhysicsSystem::current()) s->bodyChanged();
+}
 void Rigidbody::onDestroy() {
     if (auto* s = PhysicsSystem::current()) s->remove(*this);
 }
@@ -365,7 +560,13 @@ void Rigidbody::setKinematic(bool kinematic) {
     isKinematic = kinematic;
     if (auto* s = PhysicsSystem::current()) {
         physics::BodyId id = s->ensureBody(*this);
-        if (id.valid()) s->world().setKinematic(id, kinematic);
+        if (id.valid() && kinematicSent_ != kinematic) {
+            s->world().setKinematic(id, kinematic);
+            kinematicSent_ = kinematic;
+            sentPose_ = s->world().pose(id);
+            hasPath_ = false;
+            stamp_ = 0; // the next step moves it to its transform's pose
+        }
     }
 }
 

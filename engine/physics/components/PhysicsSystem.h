@@ -5,7 +5,9 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/components/Collider.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,6 +34,9 @@ class PhysicsSystem : public System {
     /// @return the world it steps; bodies and colliders in it belong to the components
     physics::PhysicsWorld& world() { return *world_; }
 
+    /// Note the kinematic bodies whose transforms moved since the last frame, so their move is spread
+    /// over this frame's physics steps.
+    void frameStart() override;
     /// Sync bodies and colliders with their components, step dt seconds, write dynamic poses back to
     /// their transforms, then call the contact callbacks. A failed step is logged and skipped.
     void physicsStep(float dt) override;
@@ -52,6 +57,8 @@ class PhysicsSystem : public System {
     physics::BodyId ensureBody(Rigidbody& b);
     /// Enable or disable the collider's physics collider to match isActiveAndEnabled (no-op without one).
     void syncEnabled(Collider& c);
+    /// A body was switched on or off: colliders look for their body again at the next step.
+    void bodyChanged() { ++attachment_; }
     /// @return the collider component of a physics collider id, or null
     Collider* colliderOf(physics::ColliderId id) const;
 
@@ -61,10 +68,14 @@ class PhysicsSystem : public System {
     void syncCollider(Collider& c);
     void writeBack();
     void dispatch(const std::vector<physics::ContactEvent>& events);
+    void deliver(const physics::ContactEvent& event, Collider& self, Collider* other, bool mirrored);
 
     std::unique_ptr<physics::PhysicsWorld> world_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    /// Grows whenever a body comes, goes, is switched on or off: colliders then look for their body again.
+    std::uint64_t attachment_ = 1;
+    Collision collision_; ///< filled for each solid contact event (its point list keeps its storage)
     static PhysicsSystem* current_;
 };
 

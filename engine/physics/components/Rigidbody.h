@@ -3,8 +3,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/Ids.h"
+#include "engine/physics/Pose.h"
 
 #include <glm/glm.hpp>
+
+#include <cstdint>
 
 namespace engine {
 
@@ -61,6 +64,18 @@ class Rigidbody : public Component {
     bool registered_ = false;
     glm::vec3 pendingVelocity_{0.0f};
     bool hasPendingVelocity_ = false;
+
+    // What the physics world was last given (see Collider).
+    bool active_ = false; ///< between onEnable and onDisable
+    bool kinematicSent_ = false;
+    std::uint64_t stamp_ = 0; ///< the largest transform change stamp up the parent chain, 0 = resync
+    physics::Pose sentPose_;  ///< kinematic: the last pose set
+    physics::Pose nowPose_;   ///< kinematic: the transform's world pose when stamp_ was taken
+    // A kinematic body moved outside the physics steps travels from pathFrom to pathTo over the frame's
+    // steps; pathAt is where the path has got to.
+    bool hasPath_ = false;
+    physics::Pose pathAt_;
+    physics::Pose pathTo_;
 };
 
 } // namespace engine

@@ -27,8 +27,14 @@ void addPoint(ContactEvent& event, const ContactPoint& point) {
 
 std::vector<ContactEvent> ContactTracker::update(std::vector<Touch>& touches,
                                                  const std::function<bool(ColliderId)>& isAlive) {
-    std::stable_sort(touches.begin(), touches.end(),
-                     [](const Touch& l, const Touch& r) { return pairLess(l.a, l.b, r.a, r.b); });
+    // By pair, then in the order found: the places are sorted, not the touches themselves.
+    order_.resize(touches.size());
+    for (std::size_t i = 0; i < touches.size(); ++i)
+        order_[i] = static_cast<std::uint32_t>(i);
+    std::sort(order_.begin(), order_.end(), [&touches](std::uint32_t l, std::uint32_t r) {
+        return std::tie(touches[l].a, touches[l].b, l) < std::tie(touches[r].a, touches[r].b, r);
+    });
+    const auto touch = [&](std::size_t i) -> const Touch& { return touches[order_[i]]; };
     for (auto& bucket : byKind_)
         bucket.clear();
     next_.clear();
@@ -49,7 +55,7 @@ std::vector<ContactEvent> ContactTracker::update(std::vector<Touch>& touches,
 
     std::size_t old = 0;
     for (std::size_t i = 0; i < touches.size();) {
-        const Touch& first = touches[i];
+        const Touch& first = touch(i);
         const Ongoing pair{first.a, first.b, first.trigger, first.userDataA, first.userDataB};
 
         for (; old < ongoing_.size() && pairLess(ongoing_[old].a, ongoing_[old].b, pair.a, pair.b); ++old)
@@ -70,8 +76,9 @@ std::vector<ContactEvent> ContactTracker::update(std::vector<Touch>& touches,
         stay.userDataA = pair.userDataA;
         stay.userDataB = pair.userDataB;
         stay.relativeVelocity = first.relativeVelocity;
-        for (; i < touches.size() && touches[i].a == pair.a && touches[i].b == pair.b; ++i)
-            if (touches[i].hasPoint) addPoint(stay, touches[i].point);
+        for (; i < touches.size() && touch(i).a == pair.a && touch(i).b == pair.b; ++i)
+            for (std::size_t k = 0; k < touch(i).pointCount; ++k)
+                addPoint(stay, touch(i).points[k]);
 
         if (entering) {
             ContactEvent& enter =

@@ -14,14 +14,14 @@
 
 namespace engine::physics::internal {
 
-/// One pair seen touching in this step, possibly with one contact point. A pair may appear many times
-/// (once per point); a is the lower id.
+/// One pair seen touching in this step, with the contact points of one manifold. A pair may appear many
+/// times (once per manifold, or per point of a compound); a is the lower id.
 struct Touch {
     ColliderId a;
     ColliderId b;
     bool trigger = false;
-    bool hasPoint = false;
-    ContactPoint point;
+    std::uint8_t pointCount = 0; ///< solid pairs: the points of one manifold (a compound's: one each)
+    std::array<ContactPoint, ContactEvent::kMaxPoints> points{};
     std::uint64_t userDataA = 0;
     std::uint64_t userDataB = 0;
     glm::vec3 relativeVelocity{0.0f};
@@ -30,7 +30,7 @@ struct Touch {
 class ContactTracker {
   public:
     /// Compare this step's touches with the last step's pairs. Exits are dropped when neither collider
-    /// is alive any more. touches is reordered.
+    /// is alive any more.
     /// @return the step's events sorted by (kind, a, b)
     std::vector<ContactEvent> update(std::vector<Touch>& touches,
                                      const std::function<bool(ColliderId)>& isAlive);
@@ -50,6 +50,7 @@ class ContactTracker {
     std::vector<Ongoing> ongoing_; ///< sorted by (a, b)
     std::vector<Ongoing> next_;
     std::array<std::vector<ContactEvent>, 6> byKind_;
+    std::vector<std::uint32_t> order_; ///< places in the step's touches, sorted by pair
 };
 
 } // namespace engine::physics::internal

@@ -78,6 +78,70 @@ TEST(BodyMotion, DynamicBoxLandsAndSwitchingToKinematicMakesItFollowPoses) {
     EXPECT_LT(world.pose(box).position.y, 5.0f - 0.5f * 9.81f * 0.2f * 0.2f * 0.9f);
 }
 
+TEST(BodyMotion, RestingBodiesSleepWithTheirContactsAndWakeWhenDisturbed) {
+    PhysicsWorld world;
+    ColliderDesc floor = test::boxAt(at(0.0f), 0.5f);
+    floor.shape = BoxShape{{5.0f, 0.5f, 5.0f}};
+    const ColliderId ground = world.createCollider(floor);
+    const BodyId box = test::makeBody(world, BodyKind::Dynamic, at(0.0f, 1.2f));
+    const ColliderId boxCollider = world.createCollider(test::boxAt(Pose{}, 0.5f, box));
+    const auto settle = [&] {
+        for (int i = 0; i < 300 && !world.isSleeping(box); ++i)
+            world.step(kStep);
+        ASSERT_TRUE(world.isSleeping(box));
+    };
+    const auto touching = [&](const std::vector<ContactEvent>& events) {
+        return std::any_of(events.begin(), events.end(), [&](const ContactEvent& e) {
+            return e.kind == ContactKind::CollisionStay &&
+                   std::minmax(e.a, e.b) == std::minmax(ground, boxCollider);
+        });
+    };
+    settle();
+    const Pose rest = world.pose(box);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(touching(world.step(kStep))) << "a sleeping body's contact stays";
+    EXPECT_EQ(world.pose(box), rest);
+
+    // clang-format off
+    const std::vector<std::pair<const char*, std::function<void()>>> disturbances = {
+        {"velocity",     [&] { world.setLinearVelocity(box, {0.0f, 0.0f, 0.5f}); }},
+        {"impulse",      [&] { world.addImpulse(box, {0.0f, 0.0f, 0.5f}); }},
+        {"force",        [&] { world.addForce(box, {0.0f, 0.0f, 25.0f}); }},
+        {"teleport",     [&] { world.teleport(box, at(0.0f, 1.5f)); }},
+        {"ground moved", [&] { world.setColliderPose(ground, at(0.0f, -0.3f)); }},
+    };
+    // clang-format on
+    for (const auto& [name, disturb] : disturbances) {
+        SCOPED_TRACE(name);
+        settle();
+        const Pose before = world.pose(box);
+        disturb();
+        world.step(kStep);
+        EXPECT_FALSE(world.isSleeping(box));
+        world.step(kStep);
+        EXPECT_NE(world.pose(box), before) << "it moves again";
+    }
+
+    // A moving body that runs into a sleeping one wakes it and pushes it.
+    settle();
+    const BodyId pusher = test::makeBody(world, BodyKind::Kinematic, at(-3.0f, 1.0f));
+    world.createCollider(test::boxAt(Pose{}, 0.5f, pusher));
+    settle();
+    const float x = world.pose(box).position.x;
+    for (int i = 0; i < 80; ++i) {
+        world.setPose(pusher, at(-3.0f + 0.05f * static_cast<float>(i + 1), 1.0f));
+        world.step(kStep);
+    }
+    EXPECT_GT(world.pose(box).position.x, x + 0.3f);
+
+    // Without the ground it falls.
+    settle();
+    world.removeCollider(ground);
+    for (int i = 0; i < 10; ++i)
+        world.step(kStep);
+    EXPECT_LT(world.pose(box).position.y, rest.position.y - 0.1f);
+}
+
 TEST(BodyMotion, KinematicSweepPushesDynamicBodyButTeleportDoesNot) {
     for (const bool sweep : {true, false}) {
         SCOPED_TRACE(sweep ? "sweep" : "teleport");

@@ -148,5 +148,34 @@ TEST(ContactRule, PairsReportByKindLayerAndEnabledState) {
     }
 }
 
+TEST(ContactRule, ABodyThatJumpsAwayEndsEveryContactAtOnce) {
+    // Two triggers and a solid box in one place; a kinematic body of one collider (its shape used
+    // directly) jumps in and out again. Every pair ends on the step it leaves, whatever Bullet still
+    // keeps of the pairs in its broadphase.
+    for (const Shape& shape : {Shape{CapsuleShape{0.5f, 2.0f, CapsuleAxis::Y}},
+                               Shape{BoxShape{glm::vec3(0.5f)}}, Shape{SphereShape{0.5f}}}) {
+        SCOPED_TRACE(shape.index());
+        PhysicsWorld world;
+        const BodyId body = test::makeBody(world, BodyKind::Kinematic, test::at(0.0f));
+        ColliderDesc own;
+        own.shape = shape;
+        own.body = body;
+        world.createCollider(own);
+        for (bool trigger : {true, true, false}) {
+            ColliderDesc fixed = test::boxAt(test::at(0.0f, 0.0f, 10.0f), 0.5f);
+            fixed.isTrigger = trigger;
+            world.createCollider(fixed);
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            world.setPose(body, test::at(0.0f, 0.0f, 10.0f));
+            EXPECT_EQ(test::kindsOf(world.step(0.02f)),
+                      "TriggerEnter TriggerEnter CollisionEnter TriggerStay TriggerStay CollisionStay");
+            world.setPose(body, test::at(0.0f));
+            EXPECT_EQ(test::kindsOf(world.step(0.02f)), "TriggerExit TriggerExit CollisionExit");
+            EXPECT_EQ(test::kindsOf(world.step(0.02f)), "");
+        }
+    }
+}
+
 } // namespace
 } // namespace engine::physics

@@ -183,5 +183,40 @@ TEST(Raycast, PartsOfOneBodyAreFilteredByTheirOwnLayers) {
     EXPECT_NEAR(both[0].distance, 3.75f, 1e-3f);
 }
 
+TEST(Raycast, ABodyOfOneColliderIsHitThroughItsOwnShapeAndAfterItMoves) {
+    // One collider at the body's origin is the body's shape itself; moved off the origin or joined by a
+    // second one, the body needs a compound again. Every hit still names the collider.
+    PhysicsWorld world;
+    const BodyId body = test::makeBody(world, BodyKind::Dynamic, at(5.0f));
+    world.setUseGravity(body, false);
+    const ColliderId only = world.createCollider(test::boxAt(Pose{}, 0.5f, body));
+    const auto hitAt = [&](float x) {
+        const auto hit = world.raycast({x, 0.0f, -10.0f}, {0.0f, 0.0f, 1.0f}, 100.0f);
+        return hit ? hit->collider : ColliderId{};
+    };
+    EXPECT_EQ(hitAt(5.0f), only);
+    world.setColliderPose(only, at(2.0f));
+    EXPECT_EQ(hitAt(5.0f), ColliderId{});
+    EXPECT_EQ(hitAt(7.0f), only);
+    world.setColliderPose(only, Pose{});
+    EXPECT_EQ(hitAt(5.0f), only);
+    const ColliderId second = world.createCollider(test::boxAt(at(-2.0f), 0.5f, body));
+    EXPECT_EQ(hitAt(3.0f), second);
+    EXPECT_EQ(hitAt(5.0f), only);
+    world.removeCollider(second);
+    EXPECT_EQ(hitAt(3.0f), ColliderId{});
+    EXPECT_EQ(hitAt(5.0f), only);
+
+    // The same for contacts: a falling body of one collider lands and names it.
+    const ColliderId ground = world.createCollider(test::boxAt(at(5.0f, -2.0f), 0.5f));
+    world.setUseGravity(body, true);
+    bool landed = false;
+    for (int i = 0; i < 60 && !landed; ++i)
+        for (const auto& e : world.step(0.02f))
+            landed |=
+                e.kind == ContactKind::CollisionEnter && std::minmax(e.a, e.b) == std::minmax(only, ground);
+    EXPECT_TRUE(landed);
+}
+
 } // namespace
 } // namespace engine::physics

@@ -20,11 +20,13 @@ class Ear : public Component {
     static inline std::vector<std::string> heard;
     void onTriggerEnter(Collider& o) override { note("TriggerEnter", o); }
     void onTriggerStay(Collider& o) override { note("TriggerStay", o); }
-    void onTriggerExit(Collider& o) override { note("TriggerExit", o); }
-    void onCollisionEnter(const Collision& c) override { note("CollisionEnter", *c.collider); }
-    void onCollisionExit(const Collision& c) override { note("CollisionExit", *c.collider); }
-    void note(const char* kind, Collider& other) {
-        heard.push_back(gameObject().name() + ":" + kind + ":" + other.gameObject().name());
+    void onTriggerExit(Collider* o) override { note("TriggerExit", o); }
+    void onCollisionEnter(const Collision& c) override { note("CollisionEnter", c.collider); }
+    void onCollisionExit(const Collision& c) override { note("CollisionExit", c.collider); }
+    void note(const char* kind, Collider& other) { note(kind, &other); }
+    void note(const char* kind, Collider* other) {
+        heard.push_back(gameObject().name() + ":" + kind + ":" +
+                        (other ? other->gameObject().name() : std::string("(removed)")));
     }
 };
 
@@ -118,7 +120,121 @@ TEST_F(BodiesTest, ARemovedPartyHearsNothingMoreInThatStep) {
     EXPECT_EQ(count("mover:TriggerEnter:zone"), 0) << "removed by the component before it";
     EXPECT_EQ(count("zone:TriggerEnter:mover"), 0);
     steps(2);
-    EXPECT_EQ(count("zone:TriggerExit:mover"), 0) << "a removed party is gone for everyone";
+    EXPECT_EQ(count("zone:TriggerExit:mover"), 0) << "a removed party is never handed to anyone";
+    EXPECT_EQ(count("zone:TriggerExit:(removed)"), 1) << "the survivor hears the contact end";
+}
+
+TEST_F(BodiesTest, AContactWhosePartnerIsRemovedEndsWithAnExitForTheSurvivor) {
+    for (bool trigger : {true, false}) {
+        SCOPED_TRACE(trigger ? "trigger" : "solid");
+        Ear::heard.clear();
+        SceneObject& player = world.createObject("player");
+        player.addComponent<Rigidbody>().isKinematic = true;
+        player.addComponent<Ear>();
+        box("piece", {0, 0, 0}, false, &player.transform());
+        SceneObject& zone = box("zone", {0, 0, 0.5f}, trigger);
+        steps(2);
+        const std::string kind = trigger ? "Trigger" : "Collision";
+        ASSERT_EQ(count("piece:" + kind + "Enter:zone"), 1);
+        world.destroy(zone);
+        steps(3);
+        EXPECT_EQ(count("piece:" + kind + "Exit:(removed)"), 1) << "once, with an empty other party";
+        EXPECT_EQ(count("player:" + kind + "Exit:(removed)"), 1) << "and to the ancestor's body";
+        EXPECT_EQ(count("zone:" + kind + "Exit:piece"), 0);
+        world.destroy(player);
+        steps(1);
+    }
+}
+
+namespace {
+
+/// Runs along +Z at 8 m/s, in its frame tick or its physics tick.
+class Runner : public Component {
+  public:
+    bool inPhysicsTick = false;
+    void update() override {
+        if (!inPhysicsTick) run();
+    }
+    void fixedUpdate() override {
+        if (inPhysicsTick) run();
+    }
+    void run() { transform().translate({0, 0, 8.0f * Time::deltaTime()}); }
+};
+
+} // namespace
+
+TEST_F(BodiesTest, AKinematicBodyTouchesTheSameThingsWhateverTheFrameTime) {
+    // A 0.45 m long stick and 0.3 m pieces: at 0.1 s a frame the stick travels 0.8 m, more than the
+    // 0.75 m over which it overlaps a piece. Every other piece lies off its path.
+    const auto picks = [](float frameTime, bool inPhysicsTick) {
+        World w;
+        PhysicsSystem p{physics::LayerSettings()};
+        w.addSystem(&p);
+        Ear::heard.clear();
+        SceneObject& stick = w.createObject("stick");
+        stick.addComponent<Rigidbody>().isKinematic = true;
+        stick.addComponent<BoxCollider>().size = {0.3f, 0.3f, 0.45f};
+        stick.addComponent<Runner>().inPhysicsTick = inPhysicsTick;
+        stick.addComponent<Ear>();
+        for (int i = 0; i < 24; ++i) {
+            SceneObject& piece = w.createObject("piece" + std::to_string(i));
+            piece.transform().setPosition(
+                {i % 2 == 0 ? 0.0f : 0.5f, 0, 1.0f + 0.37f * static_cast<float>(i)});
+            auto& c = piece.addComponent<BoxCollider>();
+            c.size = glm::vec3(0.3f);
+            c.isTrigger = true;
+        }
+        for (float t = 0; t < 1.6f; t += frameTime)
+            w.frame(frameTime);
+        std::vector<std::string> entered;
+        for (const auto& h : Ear::heard)
+            if (h.starts_with("stick:TriggerEnter:")) entered.push_back(h);
+        return entered;
+    };
+    std::vector<std::string> onPath;
+    for (int i = 0; i < 24; i += 2)
+        onPath.push_back("stick:TriggerEnter:piece" + std::to_string(i));
+    // clang-format off
+    struct Case { float frameTime; bool inPhysicsTick; };
+    const Case cases[] = {{1.0f / 60, false}, {0.05f, false}, {0.1f, false},
+                          {1.0f / 60, true},  {0.05f, true},  {0.1f, true}};
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "frame " << c.frameTime << (c.inPhysicsTick ? " physics tick" : ""));
+        EXPECT_EQ(picks(c.frameTime, c.inPhysicsTick), onPath);
+    }
+}
+
+TEST_F(BodiesTest, ChangedColliderFieldsReachTheWorld) {
+    SceneObject& wall = world.createObject("wall");
+    wall.transform().setPosition({0, 0, 5});
+    auto& c = wall.addComponent<BoxCollider>();
+    steps(1);
+    const auto distance = [] {
+        auto hit = Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask{1u << 3 | 1u});
+        return hit ? hit->distance : -1.0f;
+    };
+    EXPECT_NEAR(distance(), 4.5f, 1e-3f);
+    c.size = {1, 1, 3};
+    steps(1);
+    EXPECT_NEAR(distance(), 3.5f, 1e-3f) << "size";
+    c.center = {0, 0, 1};
+    steps(1);
+    EXPECT_NEAR(distance(), 4.5f, 1e-3f) << "center";
+    wall.transform().setLocalScale({1, 1, 2});
+    steps(1);
+    EXPECT_NEAR(distance(), 4.0f, 1e-3f) << "scale: the box is 6 m long around z = 7";
+    c.isTrigger = true;
+    steps(1);
+    EXPECT_FLOAT_EQ(distance(), -1.0f) << "trigger";
+    c.isTrigger = false;
+    wall.setLayer(5);
+    steps(1);
+    EXPECT_FLOAT_EQ(distance(), -1.0f) << "layer 5 is not in the mask";
+    wall.setLayer(3);
+    steps(1);
+    EXPECT_NEAR(distance(), 4.0f, 1e-3f);
 }
 
 TEST_F(BodiesTest, DynamicBodiesFallAndKinematicOnesFollowTheirTransform) {

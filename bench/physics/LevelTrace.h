@@ -1,0 +1,44 @@
+#pragma once
+// The bodies, colliders and motion of a level as the physics glue saw them at each physics step,
+// recorded from a headless run (record_physics_trace) and replayed by bench_physics_level.
+//
+// The file is text, one change per line, each step's changes ended by a line "S":
+//   O id parent layer active          an object (parent -1 at the root), then its local pose:
+//   P id px py pz qw qx qy qz sx sy sz
+//   H id parent                       a new parent (a P with the local pose under it follows)
+//   L id layer       A id active      layer and own active flag
+//   B cid id shape a b c cx cy cz trigger enabled
+//                                     a collider on object id: shape 0 box (a b c = size), 1 sphere
+//                                     (a = radius), 2 capsule (a = radius, b = height, c = axis);
+//                                     centre; flags
+//   E cid enabled    T cid trigger    a collider's flags changed
+//   R id kinematic mass gravity       a rigid body on object id
+//   K id kinematic                    the body switched kind
+//   X id                              the object and its components were removed
+// Dynamic bodies' poses are not recorded: the simulation moves them.
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct TraceOp {
+    char kind = 'S';
+    int id = 0;
+    int arg = 0;               ///< parent, layer, flag, object of a collider or kind
+    std::array<float, 10> v{}; ///< the numbers that follow
+};
+
+struct LevelTrace {
+    /// ops[i] are the changes made before physics step i
+    std::vector<std::vector<TraceOp>> steps;
+    int objectCount = 0;
+    int colliderCount = 0;
+};
+
+/// @throw std::runtime_error naming the file and line when the trace cannot be read
+LevelTrace loadTrace(const std::string& path);
+void saveTrace(const LevelTrace& trace, const std::string& path);
+
+} // namespace bench
