@@ -21,7 +21,15 @@ class EventList {
     /// Call the configured entries in order, then the added callbacks. A missing target or unknown
     /// operation is logged as an error and skipped; an exception from one call is logged and the rest run.
     void invoke() const;
-    void addListener(std::function<void()> callback) { listeners_.push_back(std::move(callback)); }
+    /// Add a callback after the others. @return a token for removeListener()
+    std::size_t addListener(std::function<void()> callback) {
+        listeners_.push_back({++lastToken_, std::move(callback)});
+        return lastToken_;
+    }
+    /// Remove the callback that addListener() gave this token; unknown tokens are ignored.
+    void removeListener(std::size_t token) {
+        std::erase_if(listeners_, [token](const Listener& l) { return l.token == token; });
+    }
     void removeAllListeners() { listeners_.clear(); }
     std::vector<Entry>& entries() { return entries_; }
     const std::vector<Entry>& entries() const { return entries_; }
@@ -29,7 +37,12 @@ class EventList {
 
   private:
     std::vector<Entry> entries_;
-    std::vector<std::function<void()>> listeners_;
+    struct Listener {
+        std::size_t token;
+        std::function<void()> callback;
+    };
+    std::vector<Listener> listeners_;
+    std::size_t lastToken_ = 0;
 };
 
 /// Event lists in assets: [{"target": {"ref": "id"}, "component": "ZButton", "operation": "Click"}, ...]
