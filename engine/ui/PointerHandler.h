@@ -8,7 +8,7 @@ namespace engine {
 
 /// One pointer event as delivered.
 struct PointerEvent {
-    int pointerId = 0;      ///< 0 the mouse (and touch 0 that it drives), 1.. fingers
+    int pointerId = 0;     ///< 0 the mouse (and touch 0 that it drives), 1.. fingers
     glm::vec2 position{0}; ///< screen pixels
 };
 

@@ -17,7 +17,9 @@ class RoundedImage : public UiImage {
     /// @return the shape as one value
     ShapeSettings shapeSettings() const { return shape_; }
     /// Replace the shape; negative radii count as 0.
-    void setShapeSettings(const ShapeSettings& shape) { shape_.cornerRadii = glm::max(shape.cornerRadii, 0.0f); }
+    void setShapeSettings(const ShapeSettings& shape) {
+        shape_.cornerRadii = glm::max(shape.cornerRadii, 0.0f);
+    }
 
     CornerRadii cornerRadii() const override {
         return {shape_.cornerRadii.x, shape_.cornerRadii.y, shape_.cornerRadii.z, shape_.cornerRadii.w};

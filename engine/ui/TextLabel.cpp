@@ -8,12 +8,12 @@
 namespace engine {
 
 namespace {
-constexpr float kEdge = 180.0f / 255.0f;     ///< the outline in the font atlas's distance field
+constexpr float kEdge = 180.0f / 255.0f;         ///< the outline in the font atlas's distance field
 constexpr float kPerAtlasPixel = 36.0f / 255.0f; ///< distance-field step per atlas pixel
 } // namespace
 
 void TextLabel::populateText(UiBuilder& out, const Rect& box, float pixelSize, float outlineScale,
-                              float alpha) const {
+                             float alpha) const {
     if (text.empty() || pixelSize <= 0.0f) return;
     const FontStyle style = bold ? FontStyle::Bold : FontStyle::Regular;
     const Font& font = out.renderer().uiFont(style);
@@ -26,7 +26,21 @@ void TextLabel::populateText(UiBuilder& out, const Rect& box, float pixelSize, f
     s.lineSpacing = lineSpacing;
     s.color = color;
     s.color.a *= alpha;
-    const TextLayout layout = layoutText(font, text, box, s);
+    LayoutCache& c = cache_;
+    const bool same = c.valid && c.bold == bold && c.text == text && c.box.x == box.x && c.box.y == box.y &&
+                      c.box.width == box.width && c.box.height == box.height &&
+                      c.settings.pixelSize == s.pixelSize && c.settings.anchor == s.anchor &&
+                      c.settings.wrap == s.wrap && c.settings.richText == s.richText &&
+                      c.settings.lineSpacing == s.lineSpacing && c.settings.color == s.color;
+    if (!same) {
+        c.layout = layoutText(font, text, box, s);
+        c.text = text;
+        c.box = box;
+        c.settings = s;
+        c.bold = bold;
+        c.valid = true;
+    }
+    const TextLayout& layout = c.layout;
     const float sharpness = std::max(pixelSize / Font::kAtlasSize, 0.05f); // screen pixels per atlas pixel
     const float soft = 0.5f * kPerAtlasPixel / sharpness;
     if (shadowOffset != glm::vec2(0.0f) && shadowColor.a > 0.0f) {

@@ -25,7 +25,19 @@ class TextLabel : public Graphic {
 
     /// Add the quads of the text laid out in `box` (screen pixels) at a font size of `pixelSize`;
     /// `outlineScale` turns outlineWidth and shadowOffset into screen pixels.
-    void populateText(UiBuilder& out, const Rect& box, float pixelSize, float outlineScale, float alpha) const;
+    void populateText(UiBuilder& out, const Rect& box, float pixelSize, float outlineScale,
+                      float alpha) const;
+
+  private:
+    /// The last layout and what it was made from: a label that did not change is not laid out again.
+    struct LayoutCache {
+        std::string text;
+        Rect box;
+        TextLayoutSettings settings;
+        bool bold = false, valid = false;
+        TextLayout layout;
+    };
+    mutable LayoutCache cache_;
 };
 
 /// A text label on a canvas, laid out in its rectangle. Scenes write it as "Text".

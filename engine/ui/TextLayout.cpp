@@ -15,8 +15,8 @@ struct Char {
 
 bool parseColor(const std::u32string& value, glm::vec4& out) {
     static const std::map<std::u32string, glm::vec4> names = {
-        {U"white", {1, 1, 1, 1}},  {U"black", {0, 0, 0, 1}},      {U"red", {1, 0, 0, 1}},
-        {U"green", {0, 1, 0, 1}},  {U"blue", {0, 0, 1, 1}},       {U"yellow", {1, 0.92f, 0.016f, 1}},
+        {U"white", {1, 1, 1, 1}},     {U"black", {0, 0, 0, 1}},        {U"red", {1, 0, 0, 1}},
+        {U"green", {0, 1, 0, 1}},     {U"blue", {0, 0, 1, 1}},         {U"yellow", {1, 0.92f, 0.016f, 1}},
         {U"orange", {1, 0.5f, 0, 1}}, {U"grey", {0.5f, 0.5f, 0.5f, 1}}};
     if (auto it = names.find(value); it != names.end()) {
         out = it->second;
@@ -97,7 +97,8 @@ TextLayout layoutText(const Font& font, std::string_view text, const Rect& box, 
         // at the start of a line: a word too wide for the box is broken between characters
         while (s.wrap && word.size() > 1 && width(word) > box.width) {
             std::size_t fit = 1;
-            while (fit < word.size() && width(std::vector<Char>(word.begin(), word.begin() + long(fit) + 1)) <= box.width)
+            while (fit < word.size() &&
+                   width(std::vector<Char>(word.begin(), word.begin() + long(fit) + 1)) <= box.width)
                 ++fit;
             lines.back().assign(word.begin(), word.begin() + long(fit));
             word.erase(word.begin(), word.begin() + long(fit));
@@ -108,7 +109,8 @@ TextLayout layoutText(const Font& font, std::string_view text, const Rect& box, 
     std::vector<Char> word, spaces;
     bool wordStarted = false;
     auto flush = [&] {
-        if (wordStarted) appendWord(std::move(word), spaces);
+        if (wordStarted)
+            appendWord(std::move(word), spaces);
         else if (!spaces.empty() && !lines.back().empty() && !s.wrap)
             lines.back().insert(lines.back().end(), spaces.begin(), spaces.end());
         word.clear();
@@ -151,7 +153,8 @@ TextLayout layoutText(const Font& font, std::string_view text, const Rect& box, 
         for (std::size_t i = 0; i < line.size(); ++i) {
             plain.push_back(line[i].code);
             GlyphQuad q;
-            if (font.glyphQuad(line[i].code, {pen, baseline}, size, q)) out.glyphs.push_back({q, line[i].color});
+            if (font.glyphQuad(line[i].code, {pen, baseline}, size, q))
+                out.glyphs.push_back({q, line[i].color});
             pen += font.advance(line[i].code, size);
             if (i + 1 < line.size()) pen += font.kerning(line[i].code, line[i + 1].code, size);
         }

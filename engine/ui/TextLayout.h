@@ -14,18 +14,24 @@ namespace engine {
 
 /// Where the block of lines sits in its box.
 enum class TextAnchor {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 struct TextLayoutSettings {
-    float pixelSize = 32.0f;                      ///< font size in screen pixels
+    float pixelSize = 32.0f; ///< font size in screen pixels
     TextAnchor anchor = TextAnchor::MiddleCenter;
-    bool wrap = true;                              ///< break lines that are wider than the box
-    bool richText = true;                          ///< read <color=...> markup
-    float lineSpacing = 1.0f;                      ///< multiplies the font's line height
-    glm::vec4 color{1.0f};                         ///< of text outside colour markup
+    bool wrap = true;         ///< break lines that are wider than the box
+    bool richText = true;     ///< read <color=...> markup
+    float lineSpacing = 1.0f; ///< multiplies the font's line height
+    glm::vec4 color{1.0f};    ///< of text outside colour markup
 };
 
 /// One glyph placed on the screen, with its colour (uv in the font's own atlas).
@@ -44,6 +50,7 @@ struct TextLayout {
 /// keeps the line inside the box; a word wider than the box is broken between characters. Spaces at a
 /// break are dropped. Markup with richText: <color=#rrggbb>, <color=#rrggbbaa> or <color=NAME> (white,
 /// black, red, green, blue, yellow, orange, grey) up to </color>, nested; anything else stays as text.
-TextLayout layoutText(const Font& font, std::string_view text, const Rect& box, const TextLayoutSettings& settings);
+TextLayout layoutText(const Font& font, std::string_view text, const Rect& box,
+                      const TextLayoutSettings& settings);
 
 } // namespace engine

@@ -24,7 +24,8 @@ class UiBuilder {
     void shape(const Rect& full, const Rect& drawn, const glm::vec4& color, const AtlasRegion* sprite,
                const CornerRadii& radii, float radialFill = 1.0f);
     /// A glyph of a font whose atlas sits at `font`; `edge` and `softness` set the distance-field edge.
-    void glyph(const GlyphQuad& quad, const AtlasRegion& font, const glm::vec4& color, float edge, float softness);
+    void glyph(const GlyphQuad& quad, const AtlasRegion& font, const glm::vec4& color, float edge,
+               float softness);
 
     /// @return the sprite's region, loaded on first use; null when it cannot be loaded (logged once per name)
     const AtlasRegion* sprite(const std::string& assetName);

@@ -30,7 +30,8 @@ struct Placement {
     glm::vec2 offset{0.0f};
     glm::vec2 factor{1.0f};
     Rect apply(const Rect& r) const {
-        return {offset.x + factor.x * r.x, offset.y + factor.y * r.y, factor.x * r.width, factor.y * r.height};
+        return {offset.x + factor.x * r.x, offset.y + factor.y * r.y, factor.x * r.width,
+                factor.y * r.height};
     }
 };
 
@@ -43,7 +44,8 @@ template <class T> T* activeComponent(const SceneObject& o) {
 struct Walk {
     std::vector<UiSystem::Node>& nodes;
 
-    void object(SceneObject& o, const Rect& parent, const Placement& parentPlacement, float alpha, bool blocks) {
+    void object(SceneObject& o, const Rect& parent, const Placement& parentPlacement, float alpha,
+                bool blocks) {
         RectTransform* rt = o.getComponent<RectTransform>();
         Rect local = rt ? rt->placeIn(parent) : parent;
         // the transform's local position moves the element too, so position tweens work on UI
@@ -59,22 +61,32 @@ struct Walk {
         p.offset = parentPlacement.offset + parentPlacement.factor * (pivotAt - ls * pivotAt);
         const Rect screen = p.apply(local);
         if (rt) rt->setScreenRect(screen);
-        if (CanvasGroup* g = activeComponent<CanvasGroup>(o)) {
-            alpha *= g->alpha;
-            blocks = blocks && g->blocksRaycasts;
+        // one pass over the components: groups and sliders first, as they change what the graphics show
+        const std::size_t first = nodes.size();
+        for (const auto& c : o.components()) {
+            if (c->isDestroyed() || !c->enabled()) continue;
+            Component* component = c.get();
+            if (auto* g = dynamic_cast<CanvasGroup*>(component)) {
+                alpha *= g->alpha;
+                blocks = blocks && g->blocksRaycasts;
+            } else if (auto* slider = dynamic_cast<Slider*>(component)) {
+                if (RectTransform* fill = slider->fillRect.get()) {
+                    fill->anchorMin.x = 0.0f;
+                    fill->anchorMax.x = slider->normalizedValue();
+                }
+            } else if (auto* g = dynamic_cast<Graphic*>(component); g && g->onCanvas()) {
+                nodes.push_back({g, screen, 0, 0, false});
+            }
         }
-        if (Slider* slider = activeComponent<Slider>(o))
-            if (RectTransform* fill = slider->fillRect.get()) {
-                fill->anchorMin.x = 0.0f;
-                fill->anchorMax.x = slider->normalizedValue();
-            }
         const float scale = std::sqrt(std::abs(p.factor.x * p.factor.y));
-        for (Graphic* g : o.getComponents<Graphic>())
-            if (g->isActiveAndEnabled() && g->onCanvas()) {
-                const float drawn = g->color.a * alpha;
-                const bool hits = blocks && g->raycastTarget && (drawn > 0.0f || g->raycastWhenTransparent);
-                nodes.push_back({g, screen, alpha, scale, hits});
-            }
+        for (std::size_t i = first; i < nodes.size(); ++i) {
+            UiSystem::Node& n = nodes[i];
+            const float drawn = n.graphic->color.a * alpha;
+            n.alpha = alpha;
+            n.scale = scale;
+            n.raycastable =
+                blocks && n.graphic->raycastTarget && (drawn > 0.0f || n.graphic->raycastWhenTransparent);
+        }
         for (Transform* child : o.transform().children())
             if (child->gameObject().activeSelf() && !child->isDestroyed())
                 object(child->gameObject(), local, p, alpha, blocks);
@@ -88,7 +100,8 @@ UiSystem::UiSystem() : alive_(std::make_shared<int>(0)) {
     if (RenderSystem* render = RenderSystem::current()) {
         std::weak_ptr<int> alive = alive_;
         render->addOverlay([this, alive](Renderer& r) {
-            if (!alive.expired()) draw(r);
+            // headless runs lay out and hit-test in frameStart; they draw nothing
+            if (!alive.expired() && r.backend() == Renderer::Backend::OpenGl) draw(r);
         });
     }
 }
@@ -121,7 +134,8 @@ void UiSystem::layout() {
         // The canvas's own scale does not shrink the screen it covers.
         SceneObject& o = canvas->gameObject();
         const Rect full{0.0f, 0.0f, screen.x / s, screen.y / s};
-        if (RectTransform* rt = o.getComponent<RectTransform>()) rt->setScreenRect({0, 0, screen.x, screen.y});
+        if (RectTransform* rt = o.getComponent<RectTransform>())
+            rt->setScreenRect({0, 0, screen.x, screen.y});
         float alpha = 1.0f;
         bool blocks = true;
         if (CanvasGroup* g = activeComponent<CanvasGroup>(o)) {
@@ -130,8 +144,12 @@ void UiSystem::layout() {
         }
         for (Graphic* g : o.getComponents<Graphic>())
             if (g->isActiveAndEnabled() && g->onCanvas())
-                nodes_.push_back({g, {0, 0, screen.x, screen.y}, alpha, s,
-                                  blocks && g->raycastTarget && (g->color.a * alpha > 0 || g->raycastWhenTransparent)});
+                nodes_.push_back(
+                    {g,
+                     {0, 0, screen.x, screen.y},
+                     alpha,
+                     s,
+                     blocks && g->raycastTarget && (g->color.a * alpha > 0 || g->raycastWhenTransparent)});
         for (Transform* child : o.transform().children())
             if (child->gameObject().activeSelf() && !child->isDestroyed())
                 walk.object(child->gameObject(), full, root, alpha, blocks);
@@ -152,20 +170,21 @@ Graphic* UiSystem::raycast(glm::vec2 point) const {
 }
 
 void UiSystem::draw(Renderer& renderer) {
-    if (renderer.backend() == Renderer::Backend::Headless) return;
     UiBuilder out(renderer);
     // world texts first: they belong to the scene, under every canvas; far ones before near ones
     if (Camera* cam = Camera::mainCamera()) {
         const glm::mat4 view = cam->viewMatrix(), projection = cam->projectionMatrix();
         const Viewport vp = cam->viewport();
         const glm::vec3 eye = cam->transform().position(), forward = cam->transform().forward();
-        const float pixelsPerMetreAtOne = vp.height / (2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
+        const float pixelsPerMetreAtOne =
+            vp.height / (2.0f * std::tan(glm::radians(cam->fieldOfView) * 0.5f));
         std::vector<std::pair<float, WorldText*>> texts;
         for (WorldText* t : World::current().findAll<WorldText>()) {
             const float depth = glm::dot(t->transform().position() - eye, forward);
             if (depth > cam->nearClipPlane) texts.emplace_back(depth, t);
         }
-        std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
         for (const auto& [depth, t] : texts) {
             const glm::vec3 p = worldToScreen(t->transform().position(), view, projection, vp);
             const float ppm = pixelsPerMetreAtOne / depth;
@@ -194,7 +213,8 @@ void UiSystem::sceneUnloading() {
 SceneObject* pointerReceiver(SceneObject* o, std::uint32_t event) {
     for (; o; o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
         for (PointerHandler* h : o->getComponents<PointerHandler>())
-            if (auto* c = dynamic_cast<Component*>(h); c && c->isActiveAndEnabled() && (h->pointerEvents() & event))
+            if (auto* c = dynamic_cast<Component*>(h);
+                c && c->isActiveAndEnabled() && (h->pointerEvents() & event))
                 return o;
     return nullptr;
 }
@@ -248,7 +268,8 @@ void UiSystem::routePointers() {
         const glm::vec2 at = input.mousePosition();
         SceneObject* hovered = mouseHover_.hover.get();
         if (hovered && !hovered->activeInHierarchy()) mouseHover_.hover.reset();
-        setHover(mouseHover_, pointerReceiver(hitObject(at), kPointerEnter), {InputState::kPointerTouchId, at});
+        setHover(mouseHover_, pointerReceiver(hitObject(at), kPointerEnter),
+                 {InputState::kPointerTouchId, at});
     }
     for (const Touch& t : input.touches()) {
         const PointerEvent e{t.id, t.position};

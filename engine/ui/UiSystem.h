@@ -49,7 +49,8 @@ class UiSystem : public System {
     Graphic* raycast(glm::vec2 screenPoint) const;
 
     // drawing
-    /// Lay out and submit the world texts and the canvases to the renderer (one batch each).
+    /// Lay out and submit the world texts and the canvases to the renderer as one batch (also to a
+    /// headless renderer, which keeps it without drawing; the render overlay calls this only in a window).
     void draw(Renderer& renderer);
 
     // common system interface

@@ -11,7 +11,10 @@ void TweenColor(engine::Graphic& g, const glm::vec4& end, float duration) {
     engine::Ref<engine::Graphic> ref(&g);
     engine::ObjectTweens::value<glm::vec4>(
         g, [ref] { return ref ? ref->color : glm::vec4(0.0f); },
-        [ref](const glm::vec4& c) { if (ref) ref->color = c; }, end, duration);
+        [ref](const glm::vec4& c) {
+            if (ref) ref->color = c;
+        },
+        end, duration);
 }
 } // namespace
 

@@ -16,8 +16,16 @@ void LevelResultWindowSwitcher::onEnable() {
     GameStateMachine* machine = StateMachine();
     if (!machine) return;
     engine::Ref<LevelResultWindowSwitcher> self(this);
-    machine->On<WinState>([self] { if (auto* s = self.get()) s->OpenWin(); }, *this);
-    machine->On<LoseState>([self] { if (auto* s = self.get()) s->OpenLose(); }, *this);
+    machine->On<WinState>(
+        [self] {
+            if (auto* s = self.get()) s->OpenWin();
+        },
+        *this);
+    machine->On<LoseState>(
+        [self] {
+            if (auto* s = self.get()) s->OpenLose();
+        },
+        *this);
 }
 
 void LevelResultWindowSwitcher::OpenWin() {

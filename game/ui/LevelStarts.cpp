@@ -7,7 +7,8 @@
 namespace Zemra::UI {
 
 void CountLevelStart() {
-    if (auto* player = engine::World::current().findFirst<Gameplay::Player>(); player && player->ReloadsCount) {
+    if (auto* player = engine::World::current().findFirst<Gameplay::Player>();
+        player && player->ReloadsCount) {
         player->ReloadsCount->SetValue(player->ReloadsCount->Value() + 1);
         return;
     }

@@ -24,7 +24,11 @@ void MoneyBarSwitcher::onEnable() {
     GameStateMachine* machine = StateMachine();
     if (!machine) return;
     engine::Ref<MoneyBarSwitcher> self(this);
-    machine->On<RunningState>([self] { if (auto* s = self.get()) s->Show(); }, *this);
+    machine->On<RunningState>(
+        [self] {
+            if (auto* s = self.get()) s->Show();
+        },
+        *this);
 }
 
 } // namespace Zemra::UI

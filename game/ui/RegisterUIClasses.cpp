@@ -1,9 +1,9 @@
 #include "game/ui/RegisterUIClasses.h"
 
 #include "engine/core/ClassRegistry.h"
-#include "engine/input/Key.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Key.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RegisterUiClasses.h"
@@ -88,8 +88,12 @@ void RegisterUIClasses() {
     ClassBuilder<GoMenuOnClick>("GoMenuOnClick").base("ButtonListener");
     ClassBuilder<GoNextLevelOnClick>("GoNextLevelOnClick").base("ButtonListener");
     ClassBuilder<GoRecentLevelOnClick>("GoRecentLevelOnClick").base("ButtonListener");
-    ClassBuilder<LoadLevelOnClick>("LoadLevelOnClick").base("ButtonListener").field("levelNumber", &LoadLevelOnClick::levelNumber);
-    ClassBuilder<ReloadOnClick>("ReloadOnClick").base("ButtonListener").field("_isButton", &ReloadOnClick::_isButton);
+    ClassBuilder<LoadLevelOnClick>("LoadLevelOnClick")
+        .base("ButtonListener")
+        .field("levelNumber", &LoadLevelOnClick::levelNumber);
+    ClassBuilder<ReloadOnClick>("ReloadOnClick")
+        .base("ButtonListener")
+        .field("_isButton", &ReloadOnClick::_isButton);
 
     // triggers
     ClassBuilder<Common::DoActionOnTap>("DoActionOnTap").field("action", &Common::DoActionOnTap::action);
@@ -100,8 +104,9 @@ void RegisterUIClasses() {
                                      engine::readValue(value, name, ctx);
                                      auto key = engine::keyFromName(name);
                                      if (!key)
-                                         throw engine::FieldError("expected a key name (\"Return\", \"R\", ...), found " +
-                                                                  value.dump());
+                                         throw engine::FieldError(
+                                             "expected a key name (\"Return\", \"R\", ...), found " +
+                                             value.dump());
                                      static_cast<Common::DoActionOnKeyDown*>(object)->keyCode = *key;
                                  }})
         .field("action", &Common::DoActionOnKeyDown::action);
@@ -130,26 +135,33 @@ void RegisterUIClasses() {
         .field("_joystickBody", &JoystickSwitcher::_joystickBody);
     ClassBuilder<HideOnRun>("HideOnRun").base("GameStateMachineUser");
     ClassBuilder<LabelBase>("LabelBase", true).field("_label", &LabelBase::_label);
-    ClassBuilder<LevelNumberLabel>("LevelNumberLabel").base("LabelBase").field("_preText", &LevelNumberLabel::_preText);
+    ClassBuilder<LevelNumberLabel>("LevelNumberLabel")
+        .base("LabelBase")
+        .field("_preText", &LevelNumberLabel::_preText);
     ClassBuilder<MoneyLabel>("MoneyLabel")
         .field(engine::FieldInfo{"_label",
                                  [](void* o, const engine::Json& v, engine::ReadContext& ctx) {
                                      engine::readValue(v, static_cast<MoneyLabel*>(o)->_label, ctx);
                                  }})
-        .field(engine::FieldInfo{"_icon", [](void* o, const engine::Json& v, engine::ReadContext& ctx) {
+        .field(engine::FieldInfo{"_icon",
+                                 [](void* o, const engine::Json& v, engine::ReadContext& ctx) {
                                      engine::readValue(v, static_cast<MoneyLabel*>(o)->_icon, ctx);
                                  }})
         .field("_useDollarPostfix", &MoneyLabel::_useDollarPostfix);
     ClassBuilder<Dot>("Dot").field("_onBody", &Dot::_onBody).field("_offBody", &Dot::_offBody);
     ClassBuilder<FillBarBase>("FillBarBase", true).field("_image", &FillBarBase::_image);
-    ClassBuilder<LevelProgressBar>("LevelProgressBar").base("FillBarBase").field("_finishName", &LevelProgressBar::_finishName);
+    ClassBuilder<LevelProgressBar>("LevelProgressBar")
+        .base("FillBarBase")
+        .field("_finishName", &LevelProgressBar::_finishName);
     ClassBuilder<RandomPhraseLabel>("RandomPhraseLabel").field("_phrases", &RandomPhraseLabel::_phrases);
     ClassBuilder<DefaultFontInjection>("DefaultFontInjection").field("_isOn", &DefaultFontInjection::_isOn);
     ClassBuilder<CanvasChild>("CanvasChild");
     ClassBuilder<ObjectSwitcher>("ObjectSwitcher").field("_targets", &ObjectSwitcher::_targets);
 
     // feedback
-    ClassBuilder<UIAnim>("UIAnim", true).field("eventType", &UIAnim::eventType).field("duration", &UIAnim::duration);
+    ClassBuilder<UIAnim>("UIAnim", true)
+        .field("eventType", &UIAnim::eventType)
+        .field("duration", &UIAnim::duration);
     ClassBuilder<ColorUIAnim>("ColorUIAnim")
         .base("UIAnim")
         .field("to", &ColorUIAnim::to)

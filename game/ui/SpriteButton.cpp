@@ -10,7 +10,8 @@ void SpriteButton::onEnable() {
     const glm::vec2 face = foreground->anchoredPosition, shadow = background->anchoredPosition;
     releasePosition = {face.x, face.y, 0.0f};
     pressPosition = {shadow.x, shadow.y, 0.0f};
-    if (engine::TextLabel* t = text.get()) textRect = engine::Ref<engine::RectTransform>(t->getComponent<engine::RectTransform>());
+    if (engine::TextLabel* t = text.get())
+        textRect = engine::Ref<engine::RectTransform>(t->getComponent<engine::RectTransform>());
     engine::Ref<SpriteButton> self(this);
     _downToken = PointerDown.addListener([self] {
         if (SpriteButton* b = self.get()) b->SetPressed();

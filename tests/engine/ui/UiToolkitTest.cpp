@@ -125,7 +125,8 @@ TEST_F(UiToolkit, ACanvasScalesItsReferenceResolutionToTheScreen) {
         ui.layout();
         const float s = c.factor;
         ExpectRect(rt.screenRect(), {c.screen.x - 110 * s, c.screen.y - 60 * s, 100 * s, 50 * s},
-                   "corner element at " + std::to_string(int(c.screen.x)) + "x" + std::to_string(int(c.screen.y)));
+                   "corner element at " + std::to_string(int(c.screen.x)) + "x" +
+                       std::to_string(int(c.screen.y)));
         world.destroy(o);
         world.flushRemovals();
     }
@@ -356,7 +357,8 @@ TEST_F(UiToolkit, FingersEnterOnTouchAndLeaveOnLiftWhileTheMouseHovers) {
     // left alone while a finger is down
     frame([](InputState& in) { in.touch(1, TouchPhase::Began, {50, 50}); });
     frame([](InputState& in) { in.touch(1, TouchPhase::Ended, {50, 50}); });
-    const std::vector<std::string> tap = {"button:enter", "button:down", "button:up", "button:click", "button:exit"};
+    const std::vector<std::string> tap = {"button:enter", "button:down", "button:up", "button:click",
+                                          "button:exit"};
     EXPECT_EQ(events, tap);
     // once the finger is gone the pointer (which the primary finger moved) hovers where it was lifted
     events.clear();
