@@ -229,8 +229,10 @@ TEST_F(UiGame, ThePointerIsOverTheUiOnlyWhereAGraphicTakesHits) {
         float x, y;
         bool over;
     };
-    const Case cases[] = {
-        {270, 480, true}, {172, 442, false} /* a rounded corner */, {270, 680, false}, {20, 20, false}};
+    const Case cases[] = {{270, 480, true},
+                          {170.5f, 440.5f, false} /* in the cut-off bottom-left corner */,
+                          {270, 680, false},
+                          {20, 20, false}};
     Frames(1); // laid out
     for (const Case& c : cases) {
         engine::InputState::current().mouseMove({c.x, c.y});
