@@ -25,10 +25,14 @@
 #include "game/health/HealthBar.h"
 #include "game/health/RegisterHealthClasses.h"
 #include "game/ui/ColorUIAnim.h"
+#include "game/ui/DoActionOnTap.h"
+#include "game/ui/Dot.h"
+#include "game/ui/DotView.h"
 #include "game/ui/LevelNumberLabel.h"
 #include "game/ui/LevelResultWindowSwitcher.h"
 #include "game/ui/MoneyLabel.h"
 #include "game/ui/PurchaseButton.h"
+#include "game/ui/RandomPhraseLabel.h"
 #include "game/ui/RegisterUIClasses.h"
 #include "game/ui/RoundnessUIAnim.h"
 #include "game/ui/SizeUIAnim.h"
@@ -238,4 +242,67 @@ TEST_F(UiGame, ThePointerIsOverTheUiOnlyWhereAGraphicTakesHits) {
         engine::InputState::current().mouseMove({c.x, c.y});
         EXPECT_EQ(Zemra::Utilities::ZInput::IsMouseOverUIElement(), c.over) << c.x << "," << c.y;
     }
+}
+
+TEST_F(UiGame, SmallComponentsDoTheirOneJob) {
+    // DotView has no concrete subclass in the game; this one counts a value of the test's
+    struct CountView : Zemra::DotView {
+        Zemra::TrackableValue<int> count;
+        Zemra::TrackableValue<int>& Trackable() override { return count; }
+    };
+    Open("Level_1", std::string(kCanvas) + R"(
+        {"id": "sb", "name": "Sprite button", "components": [{"type": "RectTransform", "fields": {"sizeDelta": [200, 80]}}, {"type": "Image"},
+            {"type": "SpriteButton", "fields": {"foreground": {"ref": "sb/Face"}, "background": {"ref": "sb/Shadow"}}}],
+         "children": [{"name": "Shadow", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [0, -6]}}]},
+                      {"name": "Face", "components": [{"type": "RectTransform", "fields": {"anchoredPosition": [0, 0]}}]}]},
+        {"name": "Taps", "components": [{"type": "DoActionOnTap"}]},
+        {"id": "sw", "name": "Switcher", "components": [{"type": "ObjectSwitcher", "fields": {"_targets": [{"ref": "sw/A"}, {"ref": "sw/B"}, {"ref": "sw/C"}]}}],
+         "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]}]})");
+    // exactly one object of the switcher's set is shown
+    int shown = 0;
+    for (engine::Transform* t : world.findObject("Switcher")->transform().children())
+        shown += t->gameObject().activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 1);
+
+    // the sprite button's face moves onto its shadow while pressed
+    Script(R"({"time": 0.05, "pointer": "down", "x": 270, "y": 480}, {"time": 0.2, "pointer": "up"})");
+    Frames(6);
+    auto* face = world.findObject("Face")->getComponent<engine::RectTransform>();
+    EXPECT_EQ(face->anchoredPosition, glm::vec2(0, -6));
+    Frames(10);
+    EXPECT_EQ(face->anchoredPosition, glm::vec2(0, 0));
+    EXPECT_TRUE(world.findObject("Shadow")->activeSelf());
+
+    // two new touches in one frame invoke the tap list twice
+    int taps = 0;
+    world.findFirst<Zemra::Common::DoActionOnTap>()->action.addListener([&] { ++taps; });
+    Script(
+        R"({"time": 0.3, "touch": "down", "id": 1, "x": 10, "y": 10}, {"time": 0.3, "touch": "down", "id": 2, "x": 30, "y": 10})");
+    Frames(8);
+    EXPECT_EQ(taps, 2);
+
+    // a row of three dots: 2 fills two, 5 fills all, 0 none
+    engine::SceneObject& row = world.createObject("Dots");
+    std::vector<Zemra::Dot*> dots;
+    for (int i = 0; i < 3; ++i) {
+        engine::SceneObject& d = world.createObject("Dot", &row.transform());
+        auto& dot = d.addComponent<Zemra::Dot>();
+        dot._onBody = engine::Ref<engine::SceneObject>(&world.createObject("On", &d.transform()));
+        dot._offBody = engine::Ref<engine::SceneObject>(&world.createObject("Off", &d.transform()));
+        dots.push_back(&dot);
+    }
+    auto& view = row.addComponent<CountView>();
+    for (auto [count, filled] : {std::pair{2, 2}, {5, 3}, {0, 0}}) {
+        view.count.SetValue(count);
+        int on = 0;
+        for (Zemra::Dot* d : dots)
+            on += d->_onBody->activeSelf() && !d->_offBody->activeSelf() ? 1 : 0;
+        EXPECT_EQ(on, filled) << "count " << count;
+    }
+
+    // a phrase label without any text label reports what it wanted
+    world.createObject("Phrase").addComponent<Zemra::RandomPhraseLabel>()._phrases = {"Nice!"};
+    Frames(1);
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_NE(Errors().back().find("text wanted to have default font"), std::string::npos) << Errors().back();
 }
