@@ -15,8 +15,13 @@ class Renderer;
 
 class UiBuilder {
   public:
-    /// The renderer gives the fonts and the atlas regions; nothing is submitted before submit().
-    explicit UiBuilder(Renderer& renderer) : renderer_(renderer) {}
+    /// The renderer gives the fonts and the atlas regions; quads collect in `vertices` (cleared here, so that
+    /// a caller can keep its capacity from frame to frame); `failedSprites` remembers the sprites that could
+    /// not be loaded, across frames, so each is logged once. Nothing is submitted before submit().
+    UiBuilder(Renderer& renderer, std::vector<UiVertex>& vertices, std::set<std::string>& failedSprites)
+        : renderer_(renderer), vertices_(vertices), failed_(failedSprites) {
+        vertices_.clear();
+    }
 
     /// A shape: `full` is the whole rectangle (its corners cut by `radii`, screen pixels), `drawn` the part
     /// of it that is drawn (a fill), `sprite` the picture stretched over `full` (null: a plain colour),
@@ -37,8 +42,8 @@ class UiBuilder {
 
   private:
     Renderer& renderer_;
-    std::vector<UiVertex> vertices_;
-    std::set<std::string> failed_; ///< sprites that could not be loaded
+    std::vector<UiVertex>& vertices_;
+    std::set<std::string>& failed_;
 };
 
 } // namespace engine

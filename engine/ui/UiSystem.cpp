@@ -170,7 +170,7 @@ Graphic* UiSystem::raycast(glm::vec2 point) const {
 }
 
 void UiSystem::draw(Renderer& renderer) {
-    UiBuilder out(renderer);
+    UiBuilder out(renderer, vertices_, failedSprites_);
     // world texts first: they belong to the scene, under every canvas; far ones before near ones
     if (Camera* cam = Camera::mainCamera()) {
         const glm::mat4 view = cam->viewMatrix(), projection = cam->projectionMatrix();

@@ -10,6 +10,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -70,9 +72,11 @@ class UiSystem : public System {
     void setHover(Pointer& pointer, SceneObject* target, const PointerEvent& event);
 
     std::vector<Node> nodes_;
-    std::map<int, Pointer> pointers_; ///< touches by id (0: the mouse's press)
-    Pointer mouseHover_;              ///< the mouse's hover (enter, exit)
-    std::shared_ptr<int> alive_;      ///< held by the render overlay
+    std::vector<UiVertex> vertices_;      ///< the quads of the frame being drawn, kept for their capacity
+    std::set<std::string> failedSprites_; ///< logged once each
+    std::map<int, Pointer> pointers_;     ///< touches by id (0: the mouse's press)
+    Pointer mouseHover_;                  ///< the mouse's hover (enter, exit)
+    std::shared_ptr<int> alive_;          ///< held by the render overlay
     static UiSystem* current_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/input/InputState.h"
 #include "engine/log/Log.h"
 #include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/components/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -365,4 +366,20 @@ TEST_F(UiToolkit, FingersEnterOnTouchAndLeaveOnLiftWhileTheMouseHovers) {
     frame([](InputState&) {});
     const std::vector<std::string> after = {"other:exit", "button:enter"};
     EXPECT_EQ(events, after);
+}
+
+TEST_F(UiToolkit, AllOfTheUiIsOneBatchAndAMissingSpriteIsReportedOnce) {
+    LogCapture log;
+    Renderer renderer(Renderer::Backend::Headless);
+    element("plain", {0, 0, 100, 100});
+    element("missing", {100, 0, 100, 100}).sprite = "sprites/no-such-picture";
+    for (int frame = 0; frame < 3; ++frame) {
+        renderer.beginFrame({540, 960});
+        ui.draw(renderer);
+        renderer.endFrame();
+    }
+    EXPECT_EQ(renderer.lastFrameStats().batches2D, 1);
+    EXPECT_EQ(renderer.lastFrameStats().uiQuads, 2) << "the missing sprite draws as a plain colour";
+    ASSERT_EQ(log.of(LogLevel::Error).size(), 1u);
+    EXPECT_NE(log.of(LogLevel::Error)[0].message.find("sprites/no-such-picture"), std::string::npos);
 }
