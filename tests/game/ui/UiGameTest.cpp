@@ -306,3 +306,17 @@ TEST_F(UiGame, SmallComponentsDoTheirOneJob) {
     ASSERT_FALSE(Errors().empty());
     EXPECT_NE(Errors().back().find("text wanted to have default font"), std::string::npos) << Errors().back();
 }
+
+TEST_F(UiGame, TheNextButtonHidesOnTheLastLevelUnlessTheLevelsLoop) {
+    for (bool looped : {false, true}) {
+        Settings().scenesLooped = looped;
+        Open("Level_5",
+             R"({"name": "Level", "components": [{"type": "Level", "fields": {"_levelNumber": 5}}]},
+            {"name": "HUD", "components": [{"type": "Canvas"}], "children": [
+              {"name": "Next", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "ZButton"},
+                {"type": "GoNextLevelOnClick"}]}]})");
+        Frames(1);
+        EXPECT_EQ(world.findObject("HUD")->transform().child(0).gameObject().activeSelf(), looped)
+            << (looped ? "looping: a random level follows" : "no level follows the last one");
+    }
+}
