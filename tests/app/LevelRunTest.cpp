@@ -84,3 +84,42 @@ TEST(LevelRun, TheCommittedScriptsWinOrLoseTheirLevels) {
         fs::remove_all(dir);
     }
 }
+
+TEST(LevelRun, TheResultWindowsButtonsLeaveTheLevel) {
+    struct ButtonCase {
+        const char* script;
+        const char* outcome;
+        const char* nextScene; ///< loaded by the button
+        bool completed;        ///< level 1's completion is stored
+        int recentLevel;
+    };
+    // clang-format off
+    const ButtonCase cases[] = {
+        {"Level_1_win_next.json",   "WinState",  "Level_2", true,  2},
+        {"Level_1_lose_retry.json", "LoseState", "Level_1", false, 1},
+    };
+    // clang-format on
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.script);
+        fs::path dir =
+            fs::temp_directory_path() / ("stickrun-buttons-" + std::to_string(::getpid()) + "-" + c.script);
+        fs::remove_all(dir);
+        nlohmann::json r = runLevel({"Level_1", c.script, c.outcome, 1}, dir);
+        const auto& states = r["states"];
+        ASSERT_EQ(states.size(), 3u) << states.dump();
+        EXPECT_EQ(states[1]["state"], c.outcome);
+        EXPECT_EQ(states[2]["state"], "PostgameState") << "the button, not the release of the steering press";
+        const auto& loads = r["scene_loads"];
+        ASSERT_EQ(loads.size(), 2u) << loads.dump();
+        EXPECT_EQ(loads[1]["scene"], c.nextScene);
+        EXPECT_GT(loads[1]["time"].get<double>(), states[1]["time"].get<double>() + 1.0)
+            << "after the window opened, a second after the end of the run";
+        const auto& saves = r["stores"]["saves"];
+        EXPECT_EQ(saves.contains("CompletedLevel_1"), c.completed) << saves.dump();
+        EXPECT_EQ(saves.value("Zemra::DataContainer<int>", 0), 1) << "the level-start counter grows by one";
+        EXPECT_EQ(r["stores"]["preferences"].value("RecentLevel", 0), c.recentLevel);
+        for (const auto& e : r["log"])
+            EXPECT_NE(e["level"], "error") << e["message"];
+        fs::remove_all(dir);
+    }
+}

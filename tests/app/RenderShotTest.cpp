@@ -9,7 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,4 +60,54 @@ TEST(RenderShot, ObjectsAppearWhereTheCameraPutsThem) {
     EXPECT_EQ(pixelAt(image, {5, 955}), glm::u8vec4(0, 0, 255, 255)) << "background in the top-left corner";
     EXPECT_EQ(pixelAt(image, {270, 900}), glm::u8vec4(0, 0, 255, 255)) << "nothing above the objects";
     std::filesystem::remove(shot);
+}
+
+// The HUD of a shipped level, the win window and the lose window, as the committed scripts leave them. The
+// three runs go side by side: a run in the window draws every frame, and winning takes half a minute.
+TEST(RenderShot, TheHudAndTheResultWindowsAreDrawn) {
+    std::string prefix;
+    if (!std::getenv("DISPLAY")) {
+        if (!commandExists("xvfb-run")) GTEST_SKIP() << "no display and no xvfb-run";
+        prefix = "xvfb-run -a -s '-screen 0 1280x1024x24' ";
+    }
+    struct Shot {
+        const char* name;
+        const char* script; ///< under tests/levels, or empty
+        double at;
+        std::vector<std::pair<glm::vec2, glm::u8vec4>>
+            pixels; ///< screen point, colour (within 4 per channel)
+    };
+    const glm::u8vec4 white(255, 255, 255, 255), panel(253, 253, 253, 255);
+    // clang-format off
+    const std::vector<Shot> shots = {
+        {"hud", "", 1.0, {{{30, 904}, white}}},                       // the menu button, top left
+        {"lose", "Level_1_lose_retry.json", 7.2, {{{200, 403}, {240, 128, 60, 255}}, {{100, 480}, panel}}},
+        {"win", "Level_1_win_next.json", 28.6, {{{200, 403}, {53, 184, 106, 255}}, {{100, 480}, panel}}},
+    };
+    // clang-format on
+    const auto dir = std::filesystem::temp_directory_path() / ("stickrun-hud-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::vector<std::future<int>> runs;
+    for (const Shot& s : shots) {
+        std::string cmd = prefix + "'" STICKRUN_BINARY "' --scene Level_1 --data-dir '" +
+                          (dir / s.name).string() + "' --screenshot '" +
+                          (dir / (std::string(s.name) + ".png")).string() + "' --at " + std::to_string(s.at);
+        if (*s.script) cmd += std::string(" --input '" STICKRUN_TESTS_DIR "/levels/") + s.script + "'";
+        runs.push_back(std::async(std::launch::async,
+                                  [cmd] { return std::system((cmd + " >/dev/null 2>&1").c_str()); }));
+    }
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const Shot& s = shots[i];
+        const int rc = runs[i].get();
+        if (rc != 0 && !prefix.empty()) GTEST_SKIP() << "the virtual display did not start (" << rc << ")";
+        ASSERT_EQ(rc, 0) << s.name;
+        const engine::Image image = engine::loadImage((dir / (std::string(s.name) + ".png")).string());
+        for (const auto& [point, want] : s.pixels) {
+            const glm::u8vec4 got = pixelAt(image, point);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[c], want[c], 4)
+                    << s.name << " at " << point.x << "," << point.y << " channel " << c;
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
