@@ -2,6 +2,8 @@
 
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "engine/camera/components/CameraBrain.h"
+#include "engine/camera/components/RegisterCameraClasses.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/components/Physics.h"
@@ -34,6 +36,7 @@ void registerModuleClasses() {
     engine::registerBodiesClasses();
     engine::registerGraphicsClasses();
     engine::registerParticleClasses();
+    engine::registerCameraClasses();
     engine::registerUiClasses();
     Zemra::RegisterCoreClasses();
     Zemra::RegisterCoreValidators();
@@ -53,6 +56,7 @@ void openModules(Runtime& runtime, const Options& options, bool withRendering) {
     engine::Tweens::clear();
     runtime.addSystem(std::make_unique<engine::TweenDriver>());
     runtime.addSystem(std::make_unique<engine::PhysicsSystem>());
+    runtime.addSystem(std::make_unique<engine::CameraBrain>());
     runtime.addSystem(std::make_unique<engine::RenderSystem>(
         withRendering ? engine::Renderer::Backend::OpenGl : engine::Renderer::Backend::Headless));
 }

@@ -43,6 +43,10 @@ class GlBackend {
         unsigned id = 0;
         int rect, screen, color, uvRect, radii, useTexture;
     };
+    struct ParticleProgram {
+        unsigned id = 0;
+        int viewProjection, right, up, useTexture;
+    };
     struct TextProgram {
         unsigned id = 0;
         int screen, color, sharpness;
@@ -51,6 +55,7 @@ class GlBackend {
     void drawPass(const Renderer::Frame& frame, const Renderer::CameraPass& pass, FrameStats& stats);
     void drawMeshes(const std::vector<Renderer::DrawItem>& items, const std::vector<std::uint32_t>& order,
                     FrameStats& stats);
+    void drawParticles(const Renderer::CameraPass& pass, const glm::mat4& viewProjection, FrameStats& stats);
     void draw2D(const Renderer::Frame& frame, FrameStats& stats);
     void bindTexture(std::uint32_t textureSlotPlusOne) const;
 
@@ -59,6 +64,7 @@ class GlBackend {
     LineProgram line_;
     RectProgram rect_;
     TextProgram text_;
+    ParticleProgram particle_;
     // resources, indexed by the Renderer's slots
     std::vector<GpuMesh> meshes_;
     std::vector<unsigned> textures_;
@@ -66,6 +72,7 @@ class GlBackend {
     unsigned lineVao_ = 0, lineVbo_ = 0;
     unsigned quadVao_ = 0, quadVbo_ = 0;
     unsigned textVao_ = 0, textVbo_ = 0;
+    unsigned particleVao_ = 0, particleVbo_ = 0;
 };
 
 } // namespace engine

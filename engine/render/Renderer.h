@@ -17,6 +17,7 @@
 #include "Image.h"
 #include "Material.h"
 #include "MeshData.h"
+#include "ParticleQuad.h"
 #include "Primitives.h"
 #include "RenderCamera.h"
 #include "RenderHandles.h"
@@ -43,7 +44,9 @@ struct FrameStats {
     int drawCalls = 0;       ///< GL draw calls issued (0 headless)
     int triangles = 0;       ///< triangles of the meshes drawn
     int lines = 0;
-    int items2D = 0; ///< rectangles and texts
+    int items2D = 0;         ///< rectangles and texts
+    int particleBatches = 0; ///< drawParticles() calls (one GL draw call each)
+    int particles = 0;       ///< quads in those batches
 };
 
 /// Owns GPU resources; not copyable. Handles from one renderer mean nothing to another.
@@ -103,6 +106,11 @@ class Renderer {
     /// A debug line for the current camera pass (depth tested, one pixel wide).
     /// @throw RenderError before setCamera() in this frame
     void drawLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color);
+    /// Submit camera-facing quads for the current camera pass, drawn in one draw call after the
+    /// transparent meshes (depth tested, not depth written). An empty batch is ignored.
+    /// @throw RenderError for a stale texture handle, or before setCamera() in this frame
+    void drawParticles(const ParticleQuad* quads, std::size_t count, ParticleBlend blend,
+                       TextureHandle texture = {});
     /// Draw everything submitted since beginFrame(). Does not swap.
     void endFrame();
     /// @return the counts of the last endFrame()
@@ -136,12 +144,19 @@ class Renderer {
         glm::vec3 position;
         glm::vec4 color;
     };
+    struct ParticleBatch {
+        std::uint32_t first, count; ///< range in CameraPass::particles
+        ParticleBlend blend;
+        std::uint32_t texture; ///< slot + 1, 0 for the built-in soft disc
+    };
     struct CameraPass {
         RenderCamera camera;
         Frustum frustum; ///< of camera, for culling
         std::vector<DrawItem> opaque, transparent;
         std::vector<std::uint32_t> opaqueOrder, transparentOrder; ///< drawing order: indices into the lists
         std::vector<LineVertex> lines;
+        std::vector<ParticleQuad> particles; ///< every batch's quads, back to back
+        std::vector<ParticleBatch> particleBatches;
     };
     struct Item2D {
         enum class Kind { Rect, Text } kind;
