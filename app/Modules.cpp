@@ -16,6 +16,7 @@
 #include "engine/tween/components/TweenDriver.h"
 #include "engine/ui/RegisterUiClasses.h"
 #include "game/animation/RegisterAnimationClasses.h"
+#include "game/cameras/CameraValidators.h"
 #include "game/cameras/RegisterCameraClasses.h"
 #include "game/core/CoreValidators.h"
 #include "game/core/DataContainer.h"
@@ -46,6 +47,7 @@ void registerModuleClasses() {
     Zemra::Gameplay::RegisterGameplayClasses();
     Zemra::Gameplay::RegisterGameplayValidators();
     Zemra::Cameras::RegisterCameraClasses();
+    Zemra::Cameras::RegisterCameraValidators();
     Zemra::Gameplay::RegisterTrackClasses();
     Zemra::Gameplay::RegisterTrackValidators();
 }

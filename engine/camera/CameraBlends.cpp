@@ -10,7 +10,9 @@ void CameraBlend::describe(Fields<CameraBlend>& f) {
 }
 
 void CameraPairBlend::describe(Fields<CameraPairBlend>& f) {
-    f.field("from", &CameraPairBlend::from).field("to", &CameraPairBlend::to).field("blend", &CameraPairBlend::blend);
+    f.field("from", &CameraPairBlend::from)
+        .field("to", &CameraPairBlend::to)
+        .field("blend", &CameraPairBlend::blend);
 }
 
 const CameraBlend& CameraBlends::find(const std::string& from, const std::string& to) const {

@@ -12,8 +12,8 @@ namespace engine {
 
 /// One blend: its length and curve.
 struct CameraBlend {
-    float time = 1.0f;             ///< seconds of unscaled time; 0 or less cuts at once
-    Ease ease = Ease::InOutCubic;  ///< the curve of the blend's progress
+    float time = 1.0f;            ///< seconds of unscaled time; 0 or less cuts at once
+    Ease ease = Ease::InOutCubic; ///< the curve of the blend's progress
     static void describe(Fields<CameraBlend>& f);
 };
 

@@ -2,9 +2,9 @@
 // Shakes the virtual camera on its object through the camera's noise stage: the amplitude starts at
 // the profile's intensity and falls linearly to 0 over the profile's time.
 
+#include "engine/camera/components/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/camera/components/VirtualCamera.h"
 #include "engine/core/Reflect.h"
 #include "game/cameras/ShakeProfile.h"
 

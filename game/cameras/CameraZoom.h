@@ -2,8 +2,8 @@
 // The framing distance of the virtual camera on its object, as one number the rails add to and
 // take from.
 
-#include "engine/core/Component.h"
 #include "engine/camera/components/VirtualCamera.h"
+#include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
 namespace Zemra {

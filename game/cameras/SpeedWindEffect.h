@@ -3,8 +3,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/particles/ParticleSystem.h"
-#include "game/gameplay/PlayerMovement.h"
 #include "game/core/GameStateMachineUser.h"
+#include "game/gameplay/PlayerMovement.h"
 
 namespace Zemra {
 

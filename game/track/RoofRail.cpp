@@ -154,7 +154,8 @@ void RoofRail::PlayerJumpOff() {
     const glm::vec3 p = transform().position();
     const Gameplay::PlayerData& s = playerSettings();
     glm::vec3 landing(p.x, p.y + _nextRoadStartAnchor.x, p.z + _nextRoadStartAnchor.y - s.pieceLength * n);
-    engine::ObjectTweens::jump(player.transform(), landing, _jumpHeightt, 1, s.jumpDuration).setEase(s.jumpEase);
+    engine::ObjectTweens::jump(player.transform(), landing, _jumpHeightt, 1, s.jumpDuration)
+        .setEase(s.jumpEase);
     engine::Ref<RoofRail> self(this);
     RotateJumpTween(-1, -1, 1).onComplete([self] {
         if (RoofRail* r = self.get()) r->RotateJumpTween(0, 0, 1);

@@ -19,14 +19,14 @@ namespace Zemra {
 class RoofRail : public engine::Component {
   public:
     // Custom settings
-    float _distance = 0;               ///< spacing of the rails; the least number of pieces that bridges them
-    float _cameraDistanceEffect = 0;   ///< added to the camera's framing distance while on the rail
-    glm::vec2 _railBeginAnchor{0.0f};  ///< landing of the jump on: (height, forward) from the rail object
+    float _distance = 0;              ///< spacing of the rails; the least number of pieces that bridges them
+    float _cameraDistanceEffect = 0;  ///< added to the camera's framing distance while on the rail
+    glm::vec2 _railBeginAnchor{0.0f}; ///< landing of the jump on: (height, forward) from the rail object
     glm::vec2 _nextRoadStartAnchor{0.0f}; ///< landing of the jump off: (height, forward) from the rail object
-    float _playerSpeedFactor = 1;      ///< the player's speed factor while sliding
-    float _jumpHeightt = 3;            ///< jump power of both jumps
+    float _playerSpeedFactor = 1;         ///< the player's speed factor while sliding
+    float _jumpHeightt = 3;               ///< jump power of both jumps
     // Special setting (if it will go wrong)
-    float _angleFactor = -72;          ///< factor of the slide's vertical speed
+    float _angleFactor = -72; ///< factor of the slide's vertical speed
     // Refs
     std::vector<engine::Ref<engine::SceneObject>> _rails; ///< the two rails; rail 0 gives length and height
     engine::Ref<PlayerOnceTouchDetector> _playerEnterDetector;

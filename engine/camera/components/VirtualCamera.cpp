@@ -105,7 +105,8 @@ void VirtualCamera::updatePose(float dt) {
         position += rotation * (noise.positionAmplitude * n * noise.amplitudeGain);
         glm::vec3 angles = glm::radians(noise.rotationAmplitude * r * noise.amplitudeGain);
         rotation = rotation * glm::angleAxis(angles.y, glm::vec3(0, 1, 0)) *
-                   glm::angleAxis(angles.x, glm::vec3(1, 0, 0)) * glm::angleAxis(angles.z, glm::vec3(0, 0, 1));
+                   glm::angleAxis(angles.x, glm::vec3(1, 0, 0)) *
+                   glm::angleAxis(angles.z, glm::vec3(0, 0, 1));
     }
 
     pose_.position = position;

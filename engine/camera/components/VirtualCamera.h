@@ -14,11 +14,11 @@ namespace engine {
 
 /// The framing stage: where the camera stands relative to its follow target.
 struct CameraFraming {
-    float cameraDistance = 10.0f;  ///< metres behind the follow target along the camera's view
-    glm::vec2 screenOffset{0.0f};  ///< where the follow target appears, in screen sizes from the centre
-    glm::vec3 damping{0.0f};       ///< seconds to close most of a gap along the camera's right, up and
-                                   ///< forward axes; 0 follows rigidly
-    float viewMargin = 0.1f;       ///< share of each half screen kept clear around the keep-in-view target
+    float cameraDistance = 10.0f; ///< metres behind the follow target along the camera's view
+    glm::vec2 screenOffset{0.0f}; ///< where the follow target appears, in screen sizes from the centre
+    glm::vec3 damping{0.0f};      ///< seconds to close most of a gap along the camera's right, up and
+                                  ///< forward axes; 0 follows rigidly
+    float viewMargin = 0.1f;      ///< share of each half screen kept clear around the keep-in-view target
     static void describe(Fields<CameraFraming>& f);
 };
 
@@ -38,8 +38,8 @@ class VirtualCamera : public Component {
     // choice
     int priority = 10; ///< the enabled camera of highest priority drives the rendering camera
     // targets
-    Ref<Transform> follow;     ///< framed by the framing stage; without it the camera stands where its object is
-    Ref<Transform> lookAt;     ///< the camera turns to face it; without it the object's rotation is the view
+    Ref<Transform> follow; ///< framed by the framing stage; without it the camera stands where its object is
+    Ref<Transform> lookAt; ///< the camera turns to face it; without it the object's rotation is the view
     Ref<Transform> keepInView; ///< with a follow target: the distance grows so that this point and its
                                ///< mirror through the target stay on screen (both ends of what is framed)
     // lens and stages

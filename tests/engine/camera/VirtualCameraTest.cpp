@@ -1,8 +1,8 @@
 // Virtual cameras: which one drives the rendering camera, how a change blends, framing and noise.
 
+#include "engine/camera/components/VirtualCamera.h"
 #include "engine/camera/SmoothNoise.h"
 #include "engine/camera/components/CameraBrain.h"
-#include "engine/camera/components/VirtualCamera.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/render/components/Camera.h"
