@@ -30,7 +30,8 @@ class TestShake : public Cameras::CameraShake {
     using CameraShake::Shake;
 };
 
-engine::SettingsRef<Cameras::ShakeProfile> profile(float intensity, float time, float delay, float frequency = 2) {
+engine::SettingsRef<Cameras::ShakeProfile> profile(float intensity, float time, float delay,
+                                                   float frequency = 2) {
     auto p = std::make_shared<Cameras::ShakeProfile>();
     p->intensity = intensity;
     p->time = time;

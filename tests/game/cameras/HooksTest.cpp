@@ -5,6 +5,8 @@
 
 #include "engine/core/Time.h"
 #include "game/cameras/CameraPoint.h"
+#include "game/cameras/CameraValidators.h"
+#include "game/cameras/CameraZoom.h"
 #include "game/cameras/LastPieceHook.h"
 #include "game/cameras/PlayerHook.h"
 #include "game/cameras/RotationIgnorer.h"
@@ -26,7 +28,8 @@ TEST_F(HooksTest, ATransformHookFollowsTheChosenAxesInTheChosenTick) {
         glm::vec3 axes;
         UpdateType tick;
         bool initialSwift;
-        glm::vec3 expected; ///< after the target moves from (0, 0, 0) to (1, 2, 3), hook starting at (5, 5, 5)
+        glm::vec3
+            expected; ///< after the target moves from (0, 0, 0) to (1, 2, 3), hook starting at (5, 5, 5)
     };
     // clang-format off
     const Case cases[] = {
@@ -153,4 +156,16 @@ TEST_F(HooksTest, ARotationIgnorerFollowsItsParentsPositionOnly) {
     frames(1);
     expectNear(child.position(), {1, 0, 2});
     expectNear(child.eulerAngles(), {0, 0, 0});
+}
+
+TEST_F(HooksTest, ValidationNamesAHookWithoutATargetAndCameraPartsWithoutACamera) {
+    world.createObject("lost").addComponent<TransformHook>();
+    world.createObject("rig").addComponent<PlayerHook>(); // finds the player itself: no target needed
+    world.createObject("zoom").addComponent<CameraZoom>();
+    std::vector<std::string> errors = Cameras::CheckLevelCameras("Level_2", world);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "scenes/Level_2.json: the TransformHook on \"lost\" has no target to follow");
+    EXPECT_EQ(errors[1],
+              "scenes/Level_2.json: the CameraZoom on \"zoom\" has no VirtualCamera on its object");
+    EXPECT_TRUE(Cameras::CheckLevelCameras("MainMenu", world).empty()) << "only levels are checked";
 }

@@ -9,6 +9,9 @@
 #include "game/track/PlayerOnceTouchDetector.h"
 #include "game/track/RegisterTrackClasses.h"
 #include "game/track/RoofRail.h"
+#include "game/track/TrackValidators.h"
+
+#include <functional>
 
 #include <cmath>
 
@@ -165,6 +168,39 @@ TEST_F(RoofRailTest, TheSlideRunsAtTheRailsSpeedLevelOrDownhillWithoutACameraZoo
             EXPECT_FLOAT_EQ(movement->verticalSpeed, 0);
         } else {
             EXPECT_LT(movement->verticalSpeed, 0) << "a rail whose far end is lower sinks";
+        }
+    }
+}
+
+TEST_F(RoofRailTest, ValidationNamesRailsThatAreIncompleteUnevenOrOffCentre) {
+    struct Case {
+        const char* name;
+        std::function<void(RoofRail&)> spoil;
+        const char* expected; ///< part of the first error, or empty for none
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"as made",           [](RoofRail&) {},                                                    ""},
+        {"no entry detector", [](RoofRail& r) { r._playerEnterDetector = {}; },                    "has no _playerEnterDetector"},
+        {"one rail",          [](RoofRail& r) { r._rails.pop_back(); },                            "needs its two rails"},
+        {"half a piece",      [](RoofRail& r) { r._distance = 2.5f; },                             "a whole number of pieces"},
+        {"off centre",        [](RoofRail& r) { r.transform().setPosition({1, 0, 20}); },          "not centred on world X 0"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.replaceScene("check", [] {});
+        RoofRail& rail = makeRail(2);
+        c.spoil(rail);
+        std::vector<std::string> errors;
+        Gameplay::CheckRoofRails("scenes/Level_9.json: ", world, errors);
+        if (std::string(c.expected).empty()) {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+        } else {
+            ASSERT_FALSE(errors.empty());
+            EXPECT_NE(errors[0].find("scenes/Level_9.json: the roof rail \"rail\""), std::string::npos)
+                << errors[0];
+            EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
         }
     }
 }
