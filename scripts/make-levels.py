@@ -112,7 +112,7 @@ def melt_sparks():
 
 def camera_rig(level):
     """The follow points, the virtual cameras, the wind and the end-of-level effects."""
-    confetti = {"name": "Confetti", "active": False, "position": [0, 5, 4], "components": [particles({
+    confetti = {"name": "Confetti", "active": False, "position": [0, 3.5, -1], "components": [particles({
         "playOnAwake": True, "maxParticles": 400, "duration": 1.5, "looping": True,
         "startLifetime": [1.5, 2.5], "startSpeed": [2, 5], "startSize": [0.12, 0.22],
         "startColorMin": "#ff3b6b", "startColorMax": "#ffe14a", "gravity": 3,
@@ -156,7 +156,7 @@ def camera_rig(level):
         {"type": "GameStateCameraShake", "fields": {
             "_winShake": "resources/WinShake", "_loseShake": "resources/LoseShake"}}],
         damping=(0, 0.25, 0.1), noise_seed=2)
-    win_cam = vcam("Win camera", 0, (22, 200, 0), 7.5, (0, 0), [
+    win_cam = vcam("Win camera", 0, (35, 195, 0), 9.5, (0, 0.05), [
         {"type": "SetCameraPriorityOnGameWin", "fields": {"_priority": 30}},
         {"type": "GameStateCameraShake", "fields": {"_winShake": "resources/WinShake"}}],
         keep=False, noise_seed=3)
