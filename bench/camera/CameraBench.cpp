@@ -48,11 +48,13 @@ void BM_VirtualCamerasWithBlendsAndNoise(benchmark::State& state) {
     for (auto _ : state) {
         for (engine::Transform* t : targets)
             t->setPosition(t->position() + glm::vec3(0, 0, 8 * kFrame));
-        if (++frame % 30 == 0) cameras[static_cast<std::size_t>(frame / 30) % cameras.size()]->priority += count;
+        if (++frame % 30 == 0)
+            cameras[static_cast<std::size_t>(frame / 30) % cameras.size()]->priority += count;
         brain.step(kFrame, kFrame);
         benchmark::DoNotOptimize(brain.output());
     }
-    state.counters["cameras/s"] = benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["cameras/s"] =
+        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_VirtualCamerasWithBlendsAndNoise)->Arg(100);
 

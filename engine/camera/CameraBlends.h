@@ -14,6 +14,8 @@ namespace engine {
 struct CameraBlend {
     float time = 1.0f;            ///< seconds of unscaled time; 0 or less cuts at once
     Ease ease = Ease::InOutCubic; ///< the curve of the blend's progress
+    /// The fields as written in assets.
+    /// The fields as written in assets.
     static void describe(Fields<CameraBlend>& f);
 };
 
@@ -22,6 +24,8 @@ struct CameraPairBlend {
     std::string from; ///< the camera that drove until now, or "*"
     std::string to;   ///< the camera that takes over, or "*"
     CameraBlend blend;
+    /// The fields as written in assets.
+    /// The fields as written in assets.
     static void describe(Fields<CameraPairBlend>& f);
 };
 

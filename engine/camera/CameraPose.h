@@ -8,9 +8,9 @@ namespace engine {
 
 /// A camera's world pose and its vertical field of view.
 struct CameraPose {
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1, 0, 0, 0};
-    float fieldOfView = 60.0f; ///< vertical, degrees
+    glm::vec3 position{0.0f};       ///< world position
+    glm::quat rotation{1, 0, 0, 0}; ///< world rotation; the view looks along its +Z
+    float fieldOfView = 60.0f;      ///< vertical, degrees
 };
 
 /// @return the pose a fraction t of the way from a to b: positions and fields of view interpolated

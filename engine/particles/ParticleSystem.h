@@ -31,7 +31,9 @@ enum class SimulationSpace : std::uint8_t {
 /// A number of particles emitted at once at a time of each cycle.
 struct ParticleBurst {
     float time = 0; ///< seconds after the start of the cycle
-    int count = 10;
+    int count = 10; ///< particles emitted at that time
+    /// The fields as written in assets.
+    /// The fields as written in assets.
     static void describe(Fields<ParticleBurst>& f);
 };
 
@@ -40,6 +42,8 @@ struct ParticleEmission {
     float rateOverTime = 10;    ///< per second while emitting
     float rateOverDistance = 0; ///< per metre the emitter moves while emitting
     std::vector<ParticleBurst> bursts;
+    /// The fields as written in assets.
+    /// The fields as written in assets.
     static void describe(Fields<ParticleEmission>& f);
 };
 
@@ -49,6 +53,8 @@ struct ParticleShape {
     glm::vec3 boxSize{1.0f}; ///< box edge lengths
     float radius = 0.1f;     ///< sphere radius, cone base radius
     float angle = 25.0f;     ///< cone half-angle in degrees
+    /// The fields as written in assets.
+    /// The fields as written in assets.
     static void describe(Fields<ParticleShape>& f);
 };
 
@@ -94,8 +100,11 @@ class ParticleSystem : public Drawable {
     /// @return the quads submitted by the last draw (world space)
     const std::vector<ParticleQuad>& lastQuads() const { return quads_; }
 
+    /// Size the pool to maxParticles and start playing when playOnAwake.
     void awake() override;
+    /// Emit what is due (rate over time and distance, bursts), age, move and retire particles.
     void update() override;
+    /// Submit the live particles as one batch of camera-facing quads.
     void draw(Renderer& renderer, const Camera& camera) override;
 
   private:
@@ -123,6 +132,7 @@ class ParticleSystem : public Drawable {
     bool created_ = false;
 };
 
+/// Register ParticleSystem with the class registry, for scenes.
 void registerParticleClasses();
 
 template <> struct EnumNames<ParticleShapeType> {

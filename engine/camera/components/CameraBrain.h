@@ -41,6 +41,7 @@ class CameraBrain : public System {
     void afterLateTicks() override;
     /// Forget the live camera, so the first camera of the next scene cuts in without a blend.
     void sceneUnloading() override;
+    /// Before the render system (100), after the tweens.
     int order() const override { return 50; }
 
     /// Run one camera step with explicit times (what afterLateTicks does with the frame's times).

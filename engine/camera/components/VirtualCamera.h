@@ -19,6 +19,8 @@ struct CameraFraming {
     glm::vec3 damping{0.0f};      ///< seconds to close most of a gap along the camera's right, up and
                                   ///< forward axes; 0 follows rigidly
     float viewMargin = 0.1f;      ///< share of each half screen kept clear around the keep-in-view target
+    /// The fields as written in assets.
+    /// The fields as written in assets.
     static void describe(Fields<CameraFraming>& f);
 };
 
@@ -30,6 +32,8 @@ struct CameraNoise {
     glm::vec3 rotationAmplitude{1.0f, 1.0f, 0.5f}; ///< degrees about the camera's own axes at gain 1
     float frequency = 1.0f;                        ///< noise cycles per second at gain 1
     int seed = 0;                                  ///< another seed gives another, equally smooth, path
+    /// The fields as written in assets.
+    /// The fields as written in assets.
     static void describe(Fields<CameraNoise>& f);
 };
 
@@ -59,7 +63,9 @@ class VirtualCamera : public Component {
     /// @return a number that grows with every enable of any virtual camera: the later, the larger
     std::uint64_t enableOrder() const { return enableOrder_; }
 
+    /// Stamps the enable order (the brain prefers the camera enabled last among equal priorities).
     void onEnable() override;
+    /// The brain updates virtual cameras; they need no ticks of their own.
     bool wantsTicks() const override { return false; }
 
   private:
