@@ -141,7 +141,7 @@ def camera_rig(level):
     def vcam(name, priority, rotation, distance, offset, extra, damping=(0, 0, 0), keep=True, noise_seed=0):
         fields = {"priority": priority, "fieldOfView": 60,
                   "framing": {"cameraDistance": distance, "screenOffset": list(offset),
-                              "damping": list(damping), "viewMargin": 0.12},
+                              "damping": list(damping), "viewMargin": 0.22},
                   "noise": {"seed": noise_seed, "frequency": 6}}
         if keep:
             fields["keepInView"] = {"ref": "sparks"}
