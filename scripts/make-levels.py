@@ -3,7 +3,7 @@
 
 Each level keeps its own objects outside "Track" as they are (services, light, HUD, ...); this script
 replaces the Track root (the player rig, the camera rig, the roofs, rails, pieces and hazards) and the
-camera objects it owns. Run it from the project root after changing a layout:
+camera objects it owns, keeping Track's other children (those whose names the layouts do not give). Run it from the project root after changing a layout:
 
     scripts/make-levels.py
 
@@ -391,6 +391,12 @@ def write_scripts():
         path.write_text(json.dumps({"events": script_events(steps)}, indent=1) + "\n")
 
 
+# Names the layouts give; other objects found under Track (added by hand or by other tools) are kept.
+GENERATED_PREFIXES = ("Player", "Piece (", "Melting zone z", "Heap z", "Log z", "Roof", "Gap under rail",
+                      "Finish line", "Final melting zone", "Camera rig", "Melt sparks", "Main Camera",
+                      "Player camera", "Run camera", "Win camera", "Wind")
+
+
 def main():
     write_scripts()
     for number, layout in LEVELS.items():
@@ -399,6 +405,8 @@ def main():
         track = build_track(layout, find(find(scene["objects"], "Player")["children"], "Model"))
         for i, o in enumerate(scene["objects"]):
             if o.get("name") == "Track":
+                track["children"] += [c for c in o.get("children", [])
+                                      if not c.get("name", "").startswith(GENERATED_PREFIXES)]
                 scene["objects"][i] = track
                 break
         else:
