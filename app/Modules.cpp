@@ -6,6 +6,8 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/components/AudioSource.h"
 #include "engine/audio/components/AudioSystem.h"
+#include "engine/camera/components/CameraBrain.h"
+#include "engine/camera/components/RegisterCameraClasses.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/components/Physics.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/animation/RegisterAnimationClasses.h"
 #include "game/audio/RegisterAudioClasses.h"
+#include "game/cameras/CameraValidators.h"
 #include "game/cameras/RegisterCameraClasses.h"
 #include "game/core/CoreValidators.h"
 #include "game/core/DataContainer.h"
@@ -41,6 +44,7 @@ void registerModuleClasses() {
     engine::registerBodiesClasses();
     engine::registerGraphicsClasses();
     engine::registerParticleClasses();
+    engine::registerCameraClasses();
     engine::registerUiClasses();
     Zemra::RegisterCoreClasses();
     Zemra::RegisterCoreValidators();
@@ -51,6 +55,7 @@ void registerModuleClasses() {
     Zemra::Gameplay::RegisterGameplayValidators();
     Zemra::Cameras::RegisterCameraClasses();
     Zemra::UI::RegisterUIClasses();
+    Zemra::Cameras::RegisterCameraValidators();
     Zemra::Gameplay::RegisterTrackClasses();
     Zemra::Gameplay::RegisterTrackValidators();
     engine::registerAudioClasses();
@@ -63,6 +68,7 @@ void openModules(Runtime& runtime, const Options& options, bool withRendering) {
     engine::Tweens::clear();
     runtime.addSystem(std::make_unique<engine::TweenDriver>());
     runtime.addSystem(std::make_unique<engine::PhysicsSystem>());
+    runtime.addSystem(std::make_unique<engine::CameraBrain>());
     runtime.addSystem(std::make_unique<engine::RenderSystem>(
         withRendering ? engine::Renderer::Backend::OpenGl : engine::Renderer::Backend::Headless));
     runtime.addSystem(std::make_unique<engine::UiSystem>()); // after the render system: it draws through it

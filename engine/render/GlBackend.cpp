@@ -74,6 +74,45 @@ layout(location = 0) out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
+// Camera-facing particles: a unit quad per instance, spread along the camera's right and up axes.
+const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner; // 0..1
+layout(location = 1) in vec3 aCentre;
+layout(location = 2) in float aSize;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec2 c = aCorner - vec2(0.5);
+    vec3 p = aCentre + (uRight * c.x + uUp * c.y) * aSize;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+    vUv = aCorner;
+    vColor = aColor;
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uUseTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uUseTexture == 1) {
+        c *= texture(uTexture, vUv);
+    } else {
+        float d = length(vUv - vec2(0.5)) * 2.0; // a soft disc
+        c.a *= 1.0 - smoothstep(0.55, 1.0, d);
+    }
+    if (c.a <= 0.0) discard;
+    fragColor = c;
+}
+)";
+
 // A unit quad stretched over the rectangle; the fragment shader cuts the rounded corners.
 const char* kRectVertex = R"(
 layout(location = 0) in vec2 aCorner; // 0..1
@@ -279,6 +318,14 @@ GlBackend::GlBackend() {
     rect_.uvRect = u(rect_.id, "uUvRect");
     rect_.radii = u(rect_.id, "uRadii");
     rect_.useTexture = u(rect_.id, "uUseTexture");
+    particle_.id = link(kParticleVertex, kParticleFragment, "particle");
+    particle_.viewProjection = u(particle_.id, "uViewProjection");
+    particle_.right = u(particle_.id, "uRight");
+    particle_.up = u(particle_.id, "uUp");
+    particle_.useTexture = u(particle_.id, "uUseTexture");
+    glUseProgram(particle_.id);
+    glUniform1i(u(particle_.id, "uTexture"), 0);
+    glUseProgram(0);
     text_.id = link(kTextVertex, kTextFragment, "text");
     text_.screen = u(text_.id, "uScreen");
     text_.color = u(text_.id, "uColor");
@@ -326,6 +373,18 @@ GlBackend::GlBackend() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    for (unsigned a = 1; a <= 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+
     glGenVertexArrays(1, &textVao_);
     glGenBuffers(1, &textVbo_);
     glBindVertexArray(textVao_);
@@ -350,11 +409,11 @@ GlBackend::~GlBackend() {
     }
     for (unsigned t : textures_)
         if (t) glDeleteTextures(1, &t);
-    unsigned vaos[] = {lineVao_, quadVao_, textVao_, uiVao_},
-             vbos[] = {lineVbo_, quadVbo_, textVbo_, uiVbo_, uiIbo_};
-    glDeleteVertexArrays(4, vaos);
-    glDeleteBuffers(5, vbos);
-    for (unsigned p : {mesh_.id, line_.id, rect_.id, text_.id, ui_.id})
+    unsigned vaos[] = {lineVao_, quadVao_, textVao_, uiVao_, particleVao_},
+             vbos[] = {lineVbo_, quadVbo_, textVbo_, uiVbo_, uiIbo_, particleVbo_};
+    glDeleteVertexArrays(5, vaos);
+    glDeleteBuffers(6, vbos);
+    for (unsigned p : {mesh_.id, line_.id, rect_.id, text_.id, ui_.id, particle_.id})
         glDeleteProgram(p);
 }
 
@@ -484,7 +543,44 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
         glDrawArrays(GL_LINES, 0, GLsizei(pass.lines.size()));
         ++stats.drawCalls;
     }
+    if (!pass.particleBatches.empty()) drawParticles(pass, viewProjection, stats);
     glDepthMask(GL_TRUE);
+}
+
+void GlBackend::drawParticles(const Renderer::CameraPass& pass, const glm::mat4& viewProjection,
+                              FrameStats& stats) {
+    glm::mat4 cameraToWorld = glm::inverse(pass.camera.view);
+    glm::vec3 right = glm::normalize(glm::vec3(cameraToWorld[0])),
+              up = glm::normalize(glm::vec3(cameraToWorld[1]));
+    glUseProgram(particle_.id);
+    glUniformMatrix4fv(particle_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(particle_.right, 1, glm::value_ptr(right));
+    glUniform3fv(particle_.up, 1, glm::value_ptr(up));
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.particles.size() * sizeof(ParticleQuad)),
+                 pass.particles.data(), GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const Renderer::ParticleBatch& b : pass.particleBatches) {
+        if (b.blend == ParticleBlend::Additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUniform1i(particle_.useTexture, b.texture ? 1 : 0);
+        bindTexture(b.texture);
+        auto base = static_cast<std::size_t>(b.first) * sizeof(ParticleQuad);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleQuad),
+                              reinterpret_cast<void*>(base + offsetof(ParticleQuad, position)));
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(ParticleQuad),
+                              reinterpret_cast<void*>(base + offsetof(ParticleQuad, size)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleQuad),
+                              reinterpret_cast<void*>(base + offsetof(ParticleQuad, color)));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(b.count));
+        ++stats.drawCalls;
+    }
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void GlBackend::drawMeshes(const std::vector<Renderer::DrawItem>& items,

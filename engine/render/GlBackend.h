@@ -50,6 +50,10 @@ class GlBackend {
         unsigned id = 0;
         int rect, screen, color, uvRect, radii, useTexture;
     };
+    struct ParticleProgram {
+        unsigned id = 0;
+        int viewProjection, right, up, useTexture;
+    };
     struct TextProgram {
         unsigned id = 0;
         int screen, color, sharpness;
@@ -62,6 +66,7 @@ class GlBackend {
     void drawPass(const Renderer::Frame& frame, const Renderer::CameraPass& pass, FrameStats& stats);
     void drawMeshes(const std::vector<Renderer::DrawItem>& items, const std::vector<std::uint32_t>& order,
                     FrameStats& stats);
+    void drawParticles(const Renderer::CameraPass& pass, const glm::mat4& viewProjection, FrameStats& stats);
     void draw2D(const Renderer::Frame& frame, FrameStats& stats);
     void bindTexture(std::uint32_t textureSlotPlusOne) const;
     void drawUi(const Renderer::Frame& frame, const Renderer::Item2D& item);
@@ -72,6 +77,7 @@ class GlBackend {
     RectProgram rect_;
     TextProgram text_;
     UiProgram ui_;
+    ParticleProgram particle_;
     // resources, indexed by the Renderer's slots
     std::vector<GpuMesh> meshes_;
     std::vector<unsigned> textures_;
@@ -81,6 +87,7 @@ class GlBackend {
     unsigned textVao_ = 0, textVbo_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     std::size_t uiIndexQuads_ = 0; ///< quads the index buffer covers
+    unsigned particleVao_ = 0, particleVbo_ = 0;
 };
 
 } // namespace engine

@@ -135,6 +135,8 @@ void Renderer::setCamera(const RenderCamera& camera) {
     pass.opaque.clear();
     pass.transparent.clear();
     pass.lines.clear();
+    pass.particles.clear();
+    pass.particleBatches.clear();
 }
 
 void Renderer::setLighting(const DirectionalLight& light, const glm::vec3& ambient) {
@@ -176,6 +178,20 @@ void Renderer::drawLine(const glm::vec3& from, const glm::vec3& to, const glm::v
     pass.lines.push_back({to, color});
 }
 
+void Renderer::drawParticles(const ParticleQuad* quads, std::size_t count, ParticleBlend blend,
+                             TextureHandle texture) {
+    CameraPass& pass = currentPass("drawParticles()");
+    if (count == 0) return;
+    std::uint32_t slotPlusOne = 0;
+    if (texture) {
+        this->textureSlot(texture); // throws for a stale handle
+        slotPlusOne = texture.index + 1;
+    }
+    auto first = static_cast<std::uint32_t>(pass.particles.size());
+    pass.particles.insert(pass.particles.end(), quads, quads + count);
+    pass.particleBatches.push_back({first, static_cast<std::uint32_t>(count), blend, slotPlusOne});
+}
+
 void Renderer::endFrame() {
     FrameStats stats;
     stats.meshesSubmitted = submitted_;
@@ -190,6 +206,8 @@ void Renderer::endFrame() {
     frame_.uiAtlasTexture = isValid(uiAtlasTexture_) ? uiAtlasTexture_.index + 1 : 0;
     for (CameraPass& pass : frame_.passes) {
         stats.lines += int(pass.lines.size() / 2);
+        stats.particleBatches += int(pass.particleBatches.size());
+        stats.particles += int(pass.particles.size());
         // Opaque: grouped by texture and mesh to save state changes. Transparent: far to near.
         // Indices are sorted rather than the items themselves, which are large.
         auto order = [](const std::vector<DrawItem>& items, std::vector<std::uint32_t>& out, auto less) {

@@ -17,6 +17,7 @@
 #include "Image.h"
 #include "Material.h"
 #include "MeshData.h"
+#include "ParticleQuad.h"
 #include "Primitives.h"
 #include "RenderCamera.h"
 #include "RenderHandles.h"
@@ -48,6 +49,8 @@ struct FrameStats {
     int items2D = 0;         ///< rectangles, texts and UI batches
     int uiQuads = 0;         ///< quads of the UI batches
     int batches2D = 0;       ///< draw calls of the 2D layer (each 2D item is one, also headless)
+    int particleBatches = 0; ///< drawParticles() calls (one GL draw call each)
+    int particles = 0;       ///< quads in those batches
 };
 
 /// Owns GPU resources; not copyable. Handles from one renderer mean nothing to another.
@@ -115,6 +118,11 @@ class Renderer {
     /// A debug line for the current camera pass (depth tested, one pixel wide).
     /// @throw RenderError before setCamera() in this frame
     void drawLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color);
+    /// Submit camera-facing quads for the current camera pass, drawn in one draw call after the
+    /// transparent meshes (depth tested, not depth written). An empty batch is ignored.
+    /// @throw RenderError for a stale texture handle, or before setCamera() in this frame
+    void drawParticles(const ParticleQuad* quads, std::size_t count, ParticleBlend blend,
+                       TextureHandle texture = {});
     /// Draw everything submitted since beginFrame(). Does not swap.
     void endFrame();
     /// @return the counts of the last endFrame()
@@ -166,6 +174,12 @@ class Renderer {
         glm::vec3 position; ///< world space
         glm::vec4 color;    ///< RGBA
     };
+    /// One drawParticles() call of a camera pass.
+    struct ParticleBatch {
+        std::uint32_t first, count; ///< range in CameraPass::particles
+        ParticleBlend blend;        ///< alpha or additive
+        std::uint32_t texture;      ///< slot + 1, 0 for the built-in soft disc
+    };
     /// One setCamera() and what was submitted for it, filled in draw order by endFrame().
     struct CameraPass {
         RenderCamera camera;                       ///< as given to setCamera()
@@ -173,6 +187,8 @@ class Renderer {
         std::vector<DrawItem> opaque, transparent; ///< visible submissions, split by Material::transparent
         std::vector<std::uint32_t> opaqueOrder, transparentOrder; ///< drawing order: indices into the lists
         std::vector<LineVertex> lines;                            ///< two vertices per line
+        std::vector<ParticleQuad> particles;                      ///< every batch's quads, back to back
+        std::vector<ParticleBatch> particleBatches;               ///< in submission order
     };
     /// One rectangle or text of the 2D layer.
     struct Item2D {

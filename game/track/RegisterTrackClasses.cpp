@@ -19,6 +19,7 @@
 #include "game/track/RandomRotationApplier.h"
 #include "game/track/RandomScaleApplier.h"
 #include "game/track/RandomSwiftApplier.h"
+#include "game/track/RoofRail.h"
 #include "game/track/SetActivityOnPlayerEnter.h"
 #include "game/track/TemplatePlacer.h"
 #include "game/track/TemplateSpawner.h"
@@ -34,6 +35,20 @@ void RegisterTrackClasses() {
     ClassBuilder<Heap>("Heap").base("OncePlayerInteractor").field("_debris", &Heap::_debris);
     ClassBuilder<LogFlyObstacle>("LogFlyObstacle").base("OncePlayerInteractor");
     ClassBuilder<PlayerOnceTouchDetector>("PlayerOnceTouchDetector").base("OncePlayerInteractor");
+    ClassBuilder<RoofRail>("RoofRail")
+        .field("_distance", &RoofRail::_distance)
+        .field("_cameraDistanceEffect", &RoofRail::_cameraDistanceEffect)
+        .field("_railBeginAnchor", &RoofRail::_railBeginAnchor)
+        .field("_nextRoadStartAnchor", &RoofRail::_nextRoadStartAnchor)
+        .field("_playerSpeedFactor", &RoofRail::_playerSpeedFactor)
+        .field("_jumpHeightt", &RoofRail::_jumpHeightt)
+        .field("_angleFactor", &RoofRail::_angleFactor)
+        .field("_rails", &RoofRail::_rails)
+        .field("_playerEnterDetector", &RoofRail::_playerEnterDetector)
+        .field("_playerFinishDetector", &RoofRail::_playerFinishDetector)
+        .field("_slideEffect", &RoofRail::_slideEffect)
+        .operation("CrashPlayer", &RoofRail::CrashPlayer)
+        .operation("StartDownside", &RoofRail::StartDownside);
     ClassBuilder<Finish>("Finish").base("OncePlayerInteractor");
     ClassBuilder<DoActionOnPlayerEnter>("DoActionOnPlayerEnter")
         .field("_action", &DoActionOnPlayerEnter::_action);

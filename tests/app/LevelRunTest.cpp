@@ -1,5 +1,6 @@
 // The shipped levels played headless with the committed input scripts: the winning script wins and
-// saves the level's completion; the one that steers into the melting zones loses.
+// saves the level's completion; the one that steers into a melting zone loses, the one that skips the
+// pieces before a roof rail crashes there, and a player who presses and holds still loses every level.
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,7 @@ struct RunCase {
     const char* script;
     const char* outcome; ///< the state pushed at the end of the run
     int level;
+    double notBefore = 0; ///< the end comes this late at the earliest (a loss later than holding still's)
 };
 
 nlohmann::json runLevel(const RunCase& c, const fs::path& dir) {
@@ -42,13 +44,17 @@ TEST(LevelRun, TheCommittedScriptsWinOrLoseTheirLevels) {
         {"Level_1", "Level_1_win.json", "WinState", 1},
         {"Level_2", "Level_2_win.json", "WinState", 2},
         {"Level_3", "Level_3_win.json", "WinState", 3},
-        {"Level_1", "Level_1_lose.json", "LoseState", 1},
+        {"Level_1", "Level_1_lose.json",       "LoseState", 1, 5.0},  // holding still loses at 3.6 s
+        {"Level_2", "Level_2_rail_crash.json", "LoseState", 2, 15.0}, // on the second rail
+        {"Level_1", "hold_still.json",         "LoseState", 1},
+        {"Level_2", "hold_still.json",         "LoseState", 2},
+        {"Level_3", "hold_still.json",         "LoseState", 3},
     };
     // clang-format on
     for (const RunCase& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " with " + c.script);
-        fs::path dir =
-            fs::temp_directory_path() / ("stickrun-level-" + std::to_string(::getpid()) + "-" + c.script);
+        fs::path dir = fs::temp_directory_path() /
+                       ("stickrun-level-" + std::to_string(::getpid()) + "-" + c.scene + "-" + c.script);
         fs::remove_all(dir);
         nlohmann::json r = runLevel(c, dir);
         const auto& states = r["states"];
@@ -56,6 +62,7 @@ TEST(LevelRun, TheCommittedScriptsWinOrLoseTheirLevels) {
         EXPECT_EQ(states[0]["state"], "RunningState");
         EXPECT_EQ(states[1]["state"], c.outcome);
         double end = states[1]["time"].get<double>();
+        EXPECT_GE(end, c.notBefore);
         if (std::string(c.outcome) == "WinState") {
             EXPECT_GE(end, 20.0) << "a level takes 20 to 40 seconds";
             EXPECT_LE(end, 40.0);
@@ -76,11 +83,13 @@ TEST(LevelRun, TheCommittedScriptsWinOrLoseTheirLevels) {
         ASSERT_FALSE(r["sounds"].empty());
         EXPECT_EQ(r["sounds"][0]["clip"], "sounds/music_loop");
         const bool won = std::string(c.outcome) == "WinState";
-        for (const char* clip :
-             {"sounds/pick", "sounds/coin", "sounds/melt_hiss", won ? "sounds/win" : "sounds/lose"})
-            EXPECT_TRUE(heard.count(clip)) << clip << " in " << r["sounds"].dump();
+        EXPECT_TRUE(heard.count(won ? "sounds/win" : "sounds/lose")) << r["sounds"].dump();
         EXPECT_FALSE(heard.count(won ? "sounds/lose" : "sounds/win"));
-        EXPECT_GT(r["money"].get<double>(), 0) << "coins were picked";
+        if (won) { // a winning run picks pieces and coins and passes melting zones on its way
+            for (const char* clip : {"sounds/pick", "sounds/coin", "sounds/melt_hiss"})
+                EXPECT_TRUE(heard.count(clip)) << clip << " in " << r["sounds"].dump();
+            EXPECT_GT(r["money"].get<double>(), 0) << "coins were picked";
+        }
         fs::remove_all(dir);
     }
 }

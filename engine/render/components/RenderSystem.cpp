@@ -4,6 +4,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/components/Drawable.h"
 #include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/render/components/Screen.h"
@@ -78,6 +79,7 @@ void RenderSystem::afterLateTicks() {
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     std::vector<MeshRenderer*> renderers = world.findAll<MeshRenderer>();
+    std::vector<Drawable*> drawables = world.findAll<Drawable>();
 
     Renderer& r = *renderer_;
     r.beginFrame(Screen::size());
@@ -117,6 +119,8 @@ void RenderSystem::afterLateTicks() {
                 Log::error(e.what());
             }
         }
+        for (Drawable* d : drawables)
+            World::guard(*d, "draw", [&] { d->draw(r, *cam); });
         for (const Line& l : lines_)
             r.drawLine(l.a, l.b, l.color);
     }
