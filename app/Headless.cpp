@@ -18,8 +18,6 @@
 namespace stickrun {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 /// Feeds the input script at the start of every frame.
 class ScriptInput : public engine::System {
   public:
@@ -74,7 +72,7 @@ int runHeadless(const Options& options) {
         }
         const int total = static_cast<int>(std::llround(options.seconds * 60.0));
         for (frames = 0; frames < total; ++frames)
-            runtime.frame(kFrame);
+            runtime.frame();
         report["stores"] = storesReport();
         report["money"] = moneyReport();
     } catch (const std::exception& e) {

@@ -55,8 +55,11 @@ bool Runtime::openFirstScene() {
     return engine::Scenes::loadNow(*world_, name);
 }
 
-void Runtime::frame(float dt) {
-    world_->frame(dt);
+void Runtime::frame(std::optional<float> dt) {
+    if (dt)
+        world_->frame(*dt);
+    else
+        world_->fixedFrame(60);
     if (!seeded_) {
         // Once per launch, after the first scene has loaded and run its first frame.
         seeded_ = true;
