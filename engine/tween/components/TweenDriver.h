@@ -7,6 +7,9 @@ namespace engine {
 
 class TweenDriver : public System {
   public:
+    /// Open the frame for the tween system (see TweenSystem::beginFrame).
+    void frameStart() override;
+    /// Advance every tween by the frame's scaled and unscaled time.
     void afterRoutines(float scaledDt, float unscaledDt) override;
     int order() const override { return 0; }
 };

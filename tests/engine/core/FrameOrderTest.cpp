@@ -37,7 +37,18 @@ class Probe : public Component {
 };
 
 /// Where in the frame a new Probe gets created.
-enum class Step { FrameStart, Start, FixedUpdate, Update, Routine, Invoke, Tweens, LateUpdate, Render, EndOfFrame };
+enum class Step {
+    FrameStart,
+    Start,
+    FixedUpdate,
+    Update,
+    Routine,
+    Invoke,
+    Tweens,
+    LateUpdate,
+    Render,
+    EndOfFrame
+};
 
 /// Creates one Probe on its object from the chosen hook, in the frame it is armed for.
 class Creator : public Component {
@@ -46,7 +57,8 @@ class Creator : public Component {
     long armedFrame = 0;
     Probe* made = nullptr;
     void makeIf(Step at) {
-        if (at == step && !made && Time::frameCount() == armedFrame) made = &gameObject().addComponent<Probe>();
+        if (at == step && !made && Time::frameCount() == armedFrame)
+            made = &gameObject().addComponent<Probe>();
     }
     void start() override { makeIf(Step::Start); }
     void fixedUpdate() override { makeIf(Step::FixedUpdate); }
