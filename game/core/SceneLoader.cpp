@@ -78,8 +78,7 @@ void SceneLoader::StartSceneLoading(const std::string& desiredSceneName) {
         return;
     }
     if (!engine::Scenes::inBuildList(desiredSceneName)) {
-        engine::Log::error(
-            fmt::format("The scene \"{}\" is not in the build list; nothing is loaded", desiredSceneName));
+        engine::Log::error(engine::Scenes::notInBuildList(desiredSceneName));
         return;
     }
     _nextSceneName = desiredSceneName;
