@@ -46,7 +46,8 @@ TEST(HeadlessReport, ARunThatCannotStartStillReportsWhatHappened) {
         EXPECT_EQ(r["outcome"], "none");
         bool found = false;
         for (const auto& e : r["log"])
-            found |= e["level"] == "error" && e["message"].get<std::string>().find(c.logged) != std::string::npos;
+            found |=
+                e["level"] == "error" && e["message"].get<std::string>().find(c.logged) != std::string::npos;
         EXPECT_TRUE(found) << r["log"].dump();
     }
     fs::remove_all(dir);
