@@ -46,6 +46,11 @@ class InputState {
     void pressKey(Key key);
     /// A key went up; a key not held changes nothing.
     void releaseKey(Key key);
+    /// A key without a Key name went down (punctuation, keypad, keys of other layouts), by the window
+    /// system's code: it counts for anyKeyHeld and anyKeyDown only. A code already held changes nothing.
+    void pressOtherKey(int code);
+    /// A key without a Key name went up; a code not held changes nothing.
+    void releaseOtherKey(int code);
     /// Mouse button 0..2 went down or up; other buttons are ignored.
     void mouseButton(int button, bool down);
     /// The mouse moved to a position in screen pixels (origin bottom-left, y up).
@@ -61,9 +66,11 @@ class InputState {
     bool keyDown(Key key) const;
     /// @return true when the key went up this frame
     bool keyUp(Key key) const;
-    bool anyKeyHeld() const { return held_.any(); }
-    /// @return true when some key went down this frame
-    bool anyKeyDown() const { return down_.any(); }
+    /// @return true while some key is held, named or not
+    bool anyKeyHeld() const { return held_.any() || !otherHeld_.empty(); }
+    /// @return true when some key went down this frame, named or not, also when it went up again in
+    /// the same frame
+    bool anyKeyDown() const { return down_.any() || otherDown_; }
 
     // mouse (and the primary touch)
     /// @return false for buttons outside 0..2
@@ -98,6 +105,8 @@ class InputState {
 
     // keys
     std::bitset<kKeyCount> held_, down_, up_;
+    std::vector<int> otherHeld_; ///< codes of held keys without a Key name
+    bool otherDown_ = false;
     // mouse
     bool buttonHeld_[kMouseButtonCount] = {}, buttonDown_[kMouseButtonCount] = {},
          buttonUp_[kMouseButtonCount] = {};

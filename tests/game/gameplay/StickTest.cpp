@@ -95,6 +95,44 @@ TEST_F(StickTest, TheRunStartsAtTheFirstPressAndStopsAtTheEnd) {
     EXPECT_FLOAT_EQ(playerObject->transform().position().z, z) << "stopped at once, heap tween or not";
 }
 
+TEST_F(StickTest, AnyKeyStartsTheRunAlsoOneWithoutANameOrReleasedWithinTheFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::InputState&)> press;
+    };
+    const Case cases[] = {
+        {"a named key, held", [](engine::InputState& in) { in.pressKey(engine::Key::Space); }},
+        {"a key without a name (punctuation), held", [](engine::InputState& in) { in.pressOtherKey(51); }},
+        {"a named key pressed and released in one frame",
+         [](engine::InputState& in) {
+             in.pressKey(engine::Key::A);
+             in.releaseKey(engine::Key::A);
+         }},
+        {"a keypad key pressed and released in one frame",
+         [](engine::InputState& in) {
+             in.pressOtherKey(93);
+             in.releaseOtherKey(93);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The tutorial pushes the running state and removes itself on the first press.
+        engine::SceneObject& tutorial = world.createObject("tutorial");
+        tutorial.addComponent<Tutorial>();
+        engine::Ref<engine::SceneObject> waiting(&tutorial);
+        frames(2);
+        ASSERT_TRUE(waiting);
+        input.beginFrame();
+        c.press(input);
+        world.frame(kFrame);
+        EXPECT_FALSE(waiting) << "the press was not seen";
+        input.releaseAll();
+        input.beginFrame();
+        frames(1);
+    }
+    EXPECT_GE(gsm->Count<RunningState>(), 1);
+}
+
 // ---- melting ------------------------------------------------------------------------------------
 
 TEST_F(StickTest, TheFarEndSinksFasterWithMorePiecesInsideAndRecoversAfterwards) {
