@@ -130,6 +130,25 @@ TEST_F(UtilitiesTest, IntegerDrawsGiveHalfWeightToTheEnds) {
         EXPECT_EQ(ZMath::Random(4, 4), 4);
 }
 
+TEST_F(UtilitiesTest, AxisSettersKeptPastTheirObjectThrowAMissingReferenceInsteadOfWriting) {
+    using Make = OnlyAxis (*)(engine::Transform&);
+    // clang-format off
+    const std::pair<const char*, Make> setters[] = {
+        {"Position", &TransformSugar::Position}, {"LocalPosition", &TransformSugar::LocalPosition},
+        {"Euler", &TransformSugar::Euler},       {"LocalEuler", &TransformSugar::LocalEuler},
+    };
+    // clang-format on
+    for (auto [name, make] : setters) {
+        SCOPED_TRACE(name);
+        engine::SceneObject& o = world.createObject("o");
+        const OnlyAxis axis = make(o.transform());
+        axis.X(10.0f);
+        world.destroy(o);
+        world.flushRemovals();
+        EXPECT_THROW(axis.Y(2.0f), engine::MissingReferenceError);
+    }
+}
+
 TEST_F(UtilitiesTest, RangesWrittenHighToLowDrawBetweenTheirEnds) {
     struct Case {
         float a, b;
