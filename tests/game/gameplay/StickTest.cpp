@@ -235,6 +235,41 @@ TEST_F(StickTest, UsingTheStickUpAfterTheFinishLineWinsAndThePieceFallsAway) {
     EXPECT_EQ(piece->getComponent<PlayerCollider>(), nullptr) << "no longer part of the stick";
 }
 
+TEST_F(StickTest, CrashingTheEntireStickThrowsEveryPieceAwayStopsTheRunAndLoses) {
+    // A roof rail's crash: with the run going and four pieces, every piece leaves the stick as a loose
+    // body that falls and spins, steering and speed stop, and the level is lost.
+    growStick(4);
+    run();
+    frames(5);
+    std::vector<engine::Ref<engine::SceneObject>> pieces;
+    for (int i = 0; i < folder->childCount(); ++i)
+        pieces.emplace_back(&folder->child(i).gameObject());
+    ASSERT_EQ(pieces.size(), 4u);
+    engine::LogCapture log;
+    player->CrashEntireStick();
+    EXPECT_EQ(folder->childCount(), 0);
+    EXPECT_EQ(movement->speedFactorr, 0);
+    EXPECT_FALSE(movement->canHandle);
+    EXPECT_EQ(gsm->Count<LoseState>(), 1);
+    frames(30);
+    int spinning = 0;
+    for (const auto& piece : pieces) {
+        ASSERT_TRUE(piece.alive()) << "no debris: the pieces fall away whole";
+        EXPECT_EQ(piece->transform().parent(), nullptr);
+        EXPECT_EQ(piece->getComponent<PlayerCollider>(), nullptr) << "no longer part of the stick";
+        const auto* body = piece->getComponent<engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_FALSE(body->isKinematic) << "a loose body";
+        spinning += glm::length(body->angularVelocity()) > 0.01f ? 1 : 0;
+    }
+    EXPECT_GT(spinning, 0) << "the random torques turn the pieces";
+    for (const auto& e : log.of(engine::LogLevel::Error))
+        ADD_FAILURE() << e.message;
+    // A second crash finds nothing to throw and a lose after a lose is refused with an error.
+    player->CrashEntireStick();
+    EXPECT_EQ(gsm->Count<LoseState>(), 1);
+}
+
 // ---- heaps and logs -----------------------------------------------------------------------------
 
 TEST_F(StickTest, AHeapSlowsTheRunDownAndBackAndASecondHeapAddsItsOwnPair) {
