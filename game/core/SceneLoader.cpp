@@ -84,7 +84,7 @@ void SceneLoader::StartSceneLoading(const std::string& desiredSceneName) {
     _nextSceneName = desiredSceneName;
     _phase = LoadPhase::Starting;
 
-    if (!_gameStateMachine) _gameStateMachine = FindLazy<GameStateMachine>(this);
+    if (!_gameStateMachine) _gameStateMachine = RequireLazy<GameStateMachine>(*this);
     // Refused during a run (logged by the machine); the load goes on all the same.
     if (GameStateMachine* machine = _gameStateMachine.get()) machine->Push<PostgameState>();
 
