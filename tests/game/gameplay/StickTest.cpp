@@ -381,6 +381,14 @@ TEST_F(StickTest, ALevelIsCheckedForWhatTheRunNeeds) {
          "does not see the road"},
         {"no ground layer", [&] { settings->player.groundLayer = engine::LayerMask{1u << 3}; },
          [&] { settings->player.groundLayer = engine::LayerMask{1u << kGround}; }, "no solid collider on the ground layer"},
+        {"a second piece authored in the folder", [&] { makePiece(false).transform().setParent(folder, false); },
+         [&] { world.destroy(folder->child(1).gameObject()); world.flushRemovals(); }, "holds 2 pieces; it must hold only the starting piece"},
+        {"melt recovery of 1", [&] { settings->player.meltRecoverySpeedFactor = 1.0f; },
+         [&] { settings->player.meltRecoverySpeedFactor = 0.9f; }, "meltRecoverySpeedFactor: expected a number from 0 to below 1"},
+        {"melt recovery above 1", [&] { settings->player.meltRecoverySpeedFactor = 1.5f; },
+         [&] { settings->player.meltRecoverySpeedFactor = 0.9f; }, "a sunk piece would never rise"},
+        {"road of width 0", [&] { settings->road.width = 0; }, [&] { settings->road.width = 4; }, "road.width: expected a width above 0"},
+        {"road of negative width", [&] { settings->road.width = -2; }, [&] { settings->road.width = 4; }, "road.width: expected a width above 0"},
     };
     // clang-format on
     for (const Case& c : cases) {
