@@ -65,13 +65,13 @@ std::vector<std::string> CheckLevelForRun(const std::string& sceneName, engine::
     if (!tutorial) fail("no active Tutorial: nothing would start the run");
 
     // Road colliders on the ground layer.
+    // Without the settings (their error is already logged) nothing here can be judged.
     GameplaySettings* s = GameplaySettings::Instance();
-    engine::LayerMask ground = s ? s->player.groundLayer : engine::LayerMask{};
-    int roads = 0;
-    for (engine::Collider* c : world.findAll<engine::Collider>(true))
-        if (!c->isTrigger && ground.contains(c->gameObject().layer())) ++roads;
-    if (roads == 0) fail("no solid collider on the ground layer: the steering ray would find no road");
     if (s) {
+        int roads = 0;
+        for (engine::Collider* c : world.findAll<engine::Collider>(true))
+            if (!c->isTrigger && s->player.groundLayer.contains(c->gameObject().layer())) ++roads;
+        if (roads == 0) fail("no solid collider on the ground layer: the steering ray would find no road");
         // Values of the settings asset that would break every run.
         const std::string asset = "resources/GameplaySettings.json: ";
         const float recovery = s->player.meltRecoverySpeedFactor;

@@ -9,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -50,5 +52,40 @@ TEST(HeadlessReport, ARunThatCannotStartStillReportsWhatHappened) {
                 e["level"] == "error" && e["message"].get<std::string>().find(c.logged) != std::string::npos;
         EXPECT_TRUE(found) << r["log"].dump();
     }
+    fs::remove_all(dir);
+}
+
+TEST(HeadlessReport, OneTypoInASettingsAssetGivesItsErrorAndNoFollowOnOnes) {
+    // A misspelt key in the gameplay settings: the asset's own error, and the movement says once that it
+    // cannot steer; no validator repeats the consequences (such as finding no road on the ground layer).
+    const fs::path dir = fs::temp_directory_path() / ("stickrun-typo-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(STICKRUN_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
+    const fs::path settings = dir / "assets" / "resources" / "GameplaySettings.json";
+    std::string text;
+    {
+        std::ifstream in(settings);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string key = "\"meltRecoverySpeedFactor\"";
+    ASSERT_NE(text.find(key), std::string::npos);
+    text.replace(text.find(key), key.size(), "\"meltRecoverySpeedFactr\"");
+    std::ofstream(settings) << text;
+    const fs::path report = dir / "report.json";
+    const std::string cmd = std::string("'") + STICKRUN_BINARY + "' --headless --scene Level_1 --assets '" +
+                            (dir / "assets").string() + "' --seconds 1 --report '" + report.string() +
+                            "' --data-dir '" + (dir / "data").string() + "' 2>/dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    std::ifstream in(report);
+    const nlohmann::json r = nlohmann::json::parse(in);
+    std::vector<std::string> errors;
+    for (const auto& e : r["log"])
+        if (e["level"] == "error") errors.push_back(e["message"]);
+    ASSERT_EQ(errors.size(), 2u) << r["log"].dump(2);
+    EXPECT_NE(errors[0].find("unknown field \"meltRecoverySpeedFactr\""), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("PlayerMovement on \"Player\": the gameplay settings did not load"),
+              std::string::npos)
+        << errors[1];
     fs::remove_all(dir);
 }
