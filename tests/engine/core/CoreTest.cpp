@@ -1,6 +1,7 @@
 // The object model and the frame loop: hooks, activation, removal, time, routines, invocations.
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Event.h"
 #include "engine/core/EventList.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -373,5 +374,31 @@ TEST_F(CoreTest, AnEventListenerThatThrowsAnythingIsLoggedAndTheOthersRun) {
         EXPECT_NO_THROW(list.invoke());
         EXPECT_EQ(after, 1);
         EXPECT_TRUE(log.contains(c.logged));
+    }
+}
+
+TEST_F(CoreTest, AnUnnamedEventPassesAThrowOnAndANamedOneLogsItAndCallsTheRest) {
+    struct Case {
+        const char* name; ///< null: unnamed
+        bool throwsOut;
+        const char* logged;
+    };
+    for (const Case& c : {Case{nullptr, true, nullptr},
+                          Case{"Changed", false, "Exception in a subscriber of Changed: boom"}}) {
+        SCOPED_TRACE(c.name ? c.name : "unnamed");
+        LogCapture log;
+        Event<int> event = c.name ? Event<int>(c.name) : Event<int>();
+        int later = 0;
+        event.subscribe([](int) { throw std::runtime_error("boom"); });
+        event.subscribe([&](int v) { later += v; });
+        if (c.throwsOut)
+            EXPECT_THROW(event.invoke(2), std::runtime_error);
+        else
+            EXPECT_NO_THROW(event.invoke(2));
+        EXPECT_EQ(later, c.throwsOut ? 0 : 2);
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
+        EXPECT_TRUE(event.hasSubscribers());
     }
 }
