@@ -18,8 +18,6 @@
 namespace stickrun {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
 /// Feeds the input script at the start of every frame.
 class ScriptInput : public engine::System {
   public:
@@ -54,6 +52,22 @@ int runHeadless(const Options& options) {
     engine::LogCapture capture;
     int frames = 0;
     std::string outcome = "none";
+    // Every report has frames, seconds, outcome and the log, also when the run could not start.
+    auto finish = [&](int status) {
+        report["frames"] = frames;
+        report["seconds"] = frames / 60.0;
+        report["outcome"] = outcome;
+        for (const auto& e : capture.entries())
+            report["log"].push_back(logEntry(e));
+        if (options.report) {
+            std::ofstream out(*options.report);
+            if (!(out << report.dump(2) << "\n")) {
+                std::cerr << "stickrun: cannot write the report to " << *options.report << "\n";
+                return 1;
+            }
+        }
+        return status;
+    };
     try {
         Runtime runtime(options, false);
         runtime.addSystem(std::make_unique<ScriptInput>(std::move(script)));
@@ -74,35 +88,21 @@ int runHeadless(const Options& options) {
             if (state == "LoseState") outcome = "lose";
         });
         if (!runtime.openFirstScene()) {
-            for (const auto& e : capture.entries())
-                report["log"].push_back(logEntry(e));
             std::cerr << "stickrun: the scene could not be opened\n";
-            if (options.report) std::ofstream(*options.report) << report.dump(2) << "\n";
-            return 1;
+            return finish(1);
         }
         const int total = static_cast<int>(std::llround(options.seconds * 60.0));
         for (frames = 0; frames < total; ++frames)
-            runtime.frame(kFrame);
+            runtime.frame();
         report["stores"] = storesReport();
         report["money"] = moneyReport();
     } catch (const std::exception& e) {
+        // A bad build list, or a failure while running: the error goes into the report's log as well.
+        engine::Log::error(e.what());
         std::cerr << "stickrun: " << e.what() << "\n";
-        return 1;
+        return finish(1);
     }
-    report["frames"] = frames;
-    report["seconds"] = frames / 60.0;
-    report["outcome"] = outcome;
-    for (const auto& e : capture.entries())
-        report["log"].push_back(logEntry(e));
-    if (options.report) {
-        std::ofstream out(*options.report);
-        if (!out) {
-            std::cerr << "stickrun: cannot write the report to " << *options.report << "\n";
-            return 1;
-        }
-        out << report.dump(2) << "\n";
-    }
-    return 0;
+    return finish(0);
 }
 
 } // namespace stickrun

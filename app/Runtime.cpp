@@ -47,16 +47,15 @@ void Runtime::addSystem(std::unique_ptr<engine::System> system) {
 bool Runtime::openFirstScene() {
     const auto& list = engine::Scenes::buildList();
     if (list.empty()) return false;
-    std::string name = options_.scene.value_or(list.front());
-    if (!engine::Scenes::inBuildList(name)) {
-        engine::Log::error("The scene \"" + name + "\" is not in the build list (assets/build.json)");
-        return false;
-    }
-    return engine::Scenes::loadNow(*world_, name);
+    // loadNow refuses a name outside the build list with the one wording of that error.
+    return engine::Scenes::loadNow(*world_, options_.scene.value_or(list.front()));
 }
 
-void Runtime::frame(float dt) {
-    world_->frame(dt);
+void Runtime::frame(std::optional<float> dt) {
+    if (dt)
+        world_->frame(*dt);
+    else
+        world_->fixedFrame(60);
     if (!seeded_) {
         // Once per launch, after the first scene has loaded and run its first frame.
         seeded_ = true;

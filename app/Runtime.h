@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,8 +33,9 @@ class Runtime {
     bool openFirstScene();
     /// Add a system the runtime owns.
     void addSystem(std::unique_ptr<engine::System> system);
-    /// Run one frame; the first frame after a scene opens also seeds the generator once per launch.
-    void frame(float dt);
+    /// Run one frame of dt seconds (or, with no dt, of exactly 1/60 s on the exact clock); the first
+    /// frame after a scene opens also seeds the generator once per launch.
+    void frame(std::optional<float> dt = std::nullopt);
 
   private:
     Options options_;

@@ -19,10 +19,9 @@ bool loadInputScript(const Options& options, std::optional<engine::InputScript>&
 }
 
 void feedCurrentFrame(const engine::InputScript& script, const engine::World& world) {
-    // This frame covers [unscaled time - frame time, unscaled time).
+    // This frame covers [the last frame's unscaled time, this frame's unscaled time).
     const auto& clock = world.clock();
-    script.apply(clock.unscaledTime - clock.unscaledDeltaTime, clock.unscaledTime,
-                 engine::InputState::current());
+    script.apply(clock.unscaledFrameStart, clock.unscaledTime, engine::InputState::current());
 }
 
 } // namespace stickrun

@@ -69,9 +69,9 @@ int runWindowed(const Options& options) {
         while (!in->quit) {
             window->setTargetFrameRate(engine::Time::targetFrameRate());
             // A screenshot run steps in exact 1/60 s frames, so the frame at --at is the same every time.
-            float dt = screenshot ? 1.0f / 60.0f : static_cast<float>(std::min(window->frameTime(), 0.1));
+            float dt = static_cast<float>(std::min(window->frameTime(), 0.1));
             if (dt <= 0) dt = 1.0f / 60.0f;
-            runtime.frame(dt);
+            runtime.frame(screenshot ? std::nullopt : std::optional<float>(dt));
             if (screenshot && runtime.world().clock().unscaledTime + 1e-9 >= options.at) {
                 try {
                     render->renderer().saveScreenshot(*options.screenshot);

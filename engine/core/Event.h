@@ -1,9 +1,14 @@
 #pragma once
-// A multicast event: callers subscribe callbacks and unsubscribe them by the token they got.
+// A multicast event: callers subscribe callbacks and unsubscribe them by the token they got. A named
+// event is guarded: a callback that throws is logged and the others still run.
 
 #include "engine/log/Log.h"
 
+#include <exception>
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -17,14 +22,20 @@ template <class... Args> class Event {
     /// Identifies one subscription; tokens start at 1 and are never reused by an event.
     using Token = int;
 
-    /// Add a callback. @return the token that removes it again
+    /// An event whose callbacks' exceptions propagate to the caller of invoke.
+    Event() = default;
+    /// A guarded event: a callback that throws is logged as "Exception in a subscriber of NAME: WHAT"
+    /// (or "Unknown exception in a subscriber of NAME") and the walk goes on with the next one.
+    explicit Event(std::string name) : name_(std::move(name)) {}
+
+    /// Add a callback (an empty one is ignored). @return the token that removes it again
     Token subscribe(Callback callback) {
         Token t = nextToken_++;
-        listeners_.push_back({t, std::move(callback)});
+        if (callback) listeners_.push_back({t, std::move(callback)});
         return t;
     }
-    /// Remove the callback with this token (unknown tokens are ignored); safe during invoke: a removed
-    /// callback that has not run yet in that call is skipped.
+    /// Remove the callback with this token (unknown tokens are ignored). Safe during a walk: the removed
+    /// callback is not called any more in it.
     void unsubscribe(Token token) {
         for (auto& l : listeners_)
             if (l.token == token) l.callback = nullptr;
@@ -36,7 +47,8 @@ template <class... Args> class Event {
         return false;
     }
     /// Call every callback in subscription order. Callbacks added during the call are called too;
-    /// removed ones are skipped. An exception from a callback propagates to the caller at once.
+    /// removed ones are skipped. An exception from a callback propagates to the caller at once, unless
+    /// the event is guarded (named): then it is logged and the next callback runs.
     void invoke(Args... args) {
         ++depth_;
         struct Guard {
@@ -48,13 +60,30 @@ template <class... Args> class Event {
         for (std::size_t i = 0; i < listeners_.size(); ++i) {
             if (!listeners_[i].callback) continue;
             Callback cb = listeners_[i].callback; // copy: the list may grow while it runs
-            cb(args...);
+            if (!name_) {
+                cb(args...);
+                continue;
+            }
+            try {
+                cb(args...);
+            } catch (const std::exception& e) {
+                Log::error("Exception in a subscriber of " + *name_ + ": " + e.what());
+            } catch (...) {
+                Log::error("Unknown exception in a subscriber of " + *name_);
+            }
         }
     }
     /// Same as invoke.
     void operator()(Args... args) { invoke(args...); }
-    /// Remove every callback (their tokens are then unknown).
+    /// Remove every callback.
     void clear() { listeners_.clear(); }
+    /// @return the name a guarded event gives in error messages (empty for an unguarded one)
+    const std::string& name() const {
+        static const std::string none;
+        return name_ ? *name_ : none;
+    }
+    /// Name the event, which also makes it guarded.
+    void setName(std::string name) { name_ = std::move(name); }
 
   private:
     struct Listener {
@@ -66,7 +95,8 @@ template <class... Args> class Event {
     }
     std::vector<Listener> listeners_;
     Token nextToken_ = 1;
-    int depth_ = 0;
+    int depth_ = 0; ///< walks in progress; entries are erased only by the outermost
+    std::optional<std::string> name_;
 };
 
 } // namespace engine

@@ -195,6 +195,9 @@ void EventList::invoke() const {
             l.callback();
         } catch (const std::exception& ex) {
             Log::error(fmt::format("Exception in an event listener: {}", ex.what()));
+        } catch (...) {
+            // Like the configured entries: whatever a listener throws, the others still run.
+            Log::error("Unknown exception in an event listener");
         }
     }
 }

@@ -113,6 +113,11 @@ class World {
     /// Run one frame of unscaledDt seconds (steps 1 to 8); the clock advances by the sum of the frame
     /// times (a measured frame in a window).
     void frame(float unscaledDt);
+    /// Run one frame of exactly 1/framesPerSecond seconds (headless runs, screenshots). The clock is
+    /// computed from the count of such frames, so it never drifts: after n of them (from time 0 and a
+    /// steady time scale s) the unscaled time is exactly n/framesPerSecond and the game time
+    /// n·s/framesPerSecond. A rate of 0 or less is taken as 60.
+    void fixedFrame(int framesPerSecond = 60);
     /// Take part in the frame; systems run by their order(), equal orders in the order added. The world
     /// does not own the system; remove it before it goes away.
     void addSystem(System* system);
@@ -140,9 +145,9 @@ class World {
     bool requestSceneLoad(std::string name, std::function<void()> loader);
     /// @return true while a requested load waits for the end of the frame
     bool sceneLoadPending() const { return static_cast<bool>(pendingLoader_); }
-    /// Unload every object of the loaded scenes except the surviving ones ), then start a new scene and run
-    /// the loader. Every load restores the time scale to 1 and the physics step to its default, and empties
-    /// the physics step accumulator.
+    /// Unload every object of the loaded scenes except the surviving ones (objects created by their
+    /// teardown hooks go too), then start a new scene and run the loader. Every load restores the time scale
+    /// to 1 and the physics step to its default, and empties the physics step accumulator.
     void replaceScene(const std::string& name, const std::function<void()>& loader);
 
     /// The world's time (read through engine::Time).
@@ -154,6 +159,7 @@ class World {
         float timeScale = 1;           ///< factor of scaled time (0 pauses game time and physics)
         float physicsStep = 0.02f;     ///< seconds of one physics step
         long frameCount = 0;           ///< frames begun so far
+        double unscaledFrameStart = 0; ///< unscaled time at the start of this frame (the last one's end)
         double physicsAccumulator = 0; ///< scaled time not yet spent in physics steps
     };
     /// @return the clock; writing it changes the world's time (the time facade does that)
@@ -219,8 +225,12 @@ class World {
     void activate(SceneObject& object);
     void deactivate(SceneObject& object);
     void markDestroyed(SceneObject& object);
+    void runFrame(float unscaledDt, double scaledDt);
     void runStarts();
-    void runPhysics(float scaledDt);
+    void runPhysics(double scaledDt);
+    /// @return the seconds a float stands for, read as its shortest decimal (0.1f gives 0.1), so a wait
+    /// written as 0.1 s ends exactly 0.1 s of the exact clock later
+    static double seconds(float value);
     void runRoutines();
     void runInvokes();
     void resumeRoutine(RoutineEntry& entry);
@@ -233,7 +243,11 @@ class World {
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
-    std::vector<Component*> startQueue_;
+    struct PendingStart {
+        Component* component;
+        long queuedInFrame; ///< frameCount when queued: its start waits for a later frame
+    };
+    std::vector<PendingStart> startQueue_;
     std::vector<SceneObject*> dyingObjects_;
     std::vector<Component*> dyingComponents_;
     std::vector<DelayedDestroy> delayedDestroys_;
@@ -258,6 +272,11 @@ class World {
     std::string pendingSceneName_;
     std::function<void()> pendingLoader_;
     Clock clock_;
+    // fixedFrame's count: frames since the rate (or, for game time, the time scale) last changed
+    int fixedRate_ = 0;
+    long fixedFrames_ = 0, fixedScaledFrames_ = 0;
+    double fixedUnscaledBase_ = 0, fixedScaledBase_ = 0;
+    float fixedScale_ = -1;
 };
 
 } // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace engine {
 
@@ -26,11 +28,40 @@ void World::removeSystem(System* system) {
 
 void World::frame(float unscaledDt) {
     Clock& k = clock_;
+    fixedRate_ = 0;
+    k.unscaledFrameStart = k.unscaledTime;
+    k.unscaledTime += unscaledDt;
+    k.time += static_cast<double>(unscaledDt) * k.timeScale;
+    runFrame(unscaledDt, static_cast<double>(unscaledDt) * k.timeScale);
+}
+
+void World::fixedFrame(int framesPerSecond) {
+    Clock& k = clock_;
+    const int rate = framesPerSecond > 0 ? framesPerSecond : 60;
+    if (fixedRate_ != rate) {
+        fixedRate_ = rate;
+        fixedFrames_ = 0;
+        fixedUnscaledBase_ = k.unscaledTime;
+        fixedScale_ = -1;
+    }
+    if (fixedScale_ != k.timeScale) {
+        fixedScale_ = k.timeScale;
+        fixedScaledFrames_ = 0;
+        fixedScaledBase_ = k.time;
+    }
+    ++fixedFrames_;
+    ++fixedScaledFrames_;
+    k.unscaledFrameStart = k.unscaledTime;
+    k.unscaledTime = fixedUnscaledBase_ + static_cast<double>(fixedFrames_) / rate;
+    k.time = fixedScaledBase_ + static_cast<double>(fixedScaledFrames_) * fixedScale_ / rate;
+    runFrame(1.0f / static_cast<float>(rate), static_cast<double>(fixedScale_) / rate);
+}
+
+void World::runFrame(float unscaledDt, double scaledDt) {
+    Clock& k = clock_;
     k.frameCount += 1;
     k.unscaledDeltaTime = unscaledDt;
     k.deltaTime = unscaledDt * k.timeScale;
-    k.unscaledTime += unscaledDt;
-    k.time += k.deltaTime;
 
     // 1. input
     for (std::size_t i = 0; i < systems_.size(); ++i)
@@ -38,7 +69,7 @@ void World::frame(float unscaledDt) {
     // 2. first-frame hooks
     runStarts();
     // 3. physics
-    runPhysics(k.deltaTime);
+    runPhysics(scaledDt);
     k.deltaTime = unscaledDt * k.timeScale;
     // 4. frame ticks, in creation order (components created during the loop wait for the next frame)
     std::size_t count = components_.size();
@@ -67,21 +98,34 @@ void World::frame(float unscaledDt) {
 }
 
 void World::runStarts() {
-    // Starts may create components whose starts run in this same pass.
+    // Components queued during this frame (by a start, or by input at step 1) wait for the next one,
+    // whatever step created them; the loop reads the size each time because starts may queue more.
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
-        Component* c = startQueue_[i];
-        if (!c || c->isDestroyed() || c->started_) continue;
+        const PendingStart p = startQueue_[i];
+        Component* c = p.component;
+        if (!c || c->isDestroyed() || c->started_ || p.queuedInFrame >= clock_.frameCount) continue;
         if (!c->isActiveAndEnabled()) continue; // stays queued for a later frame
         c->started_ = true;
         guard(*c, "start", [c] { c->start(); });
     }
-    std::erase_if(startQueue_, [](Component* c) { return !c || c->isDestroyed() || c->started_; });
+    std::erase_if(startQueue_, [](const PendingStart& p) {
+        return !p.component || p.component->isDestroyed() || p.component->started_;
+    });
 }
 
-void World::runPhysics(float scaledDt) {
+double World::seconds(float value) {
+    if (!std::isfinite(value)) return value;
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, value);
+    double out = value;
+    std::from_chars(text, written.ptr, out);
+    return out;
+}
+
+void World::runPhysics(double scaledDt) {
     Clock& k = clock_;
     k.physicsAccumulator += scaledDt;
-    const double step = k.physicsStep;
+    const double step = seconds(k.physicsStep);
     // Guard against a spiral when the step is tiny compared to the frame.
     int guardSteps = 0;
     while (k.physicsAccumulator + 1e-9 >= step && guardSteps < 1000) {

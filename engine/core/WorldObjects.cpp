@@ -54,7 +54,7 @@ void World::activate(SceneObject& o) {
         }
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
-            startQueue_.push_back(c);
+            startQueue_.push_back({c, clock_.frameCount});
         }
     }
 }
@@ -63,6 +63,8 @@ void World::deactivate(SceneObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
         stopRoutines(*c);
+        // A removed component gets its disable hook with its removal, at the end of the frame.
+        if (c->isDestroyed()) continue;
         if (c->enableCalled_) {
             c->enableCalled_ = false;
             guard(*c, "onDisable", [c] { c->onDisable(); });
@@ -123,7 +125,7 @@ void World::componentEnabledChanged(Component& c) {
         guard(c, "onEnable", [&c] { c.onEnable(); });
         if (!c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
-            startQueue_.push_back(&c);
+            startQueue_.push_back({&c, clock_.frameCount});
         }
     } else if (!c.enabled_ && c.enableCalled_) {
         c.enableCalled_ = false;
@@ -162,7 +164,7 @@ void World::destroy(SceneObject& object, float delay) {
         destroy(object);
         return;
     }
-    delayedDestroys_.push_back({Ref<SceneObject>(&object), clock_.time + delay});
+    delayedDestroys_.push_back({Ref<SceneObject>(&object), clock_.time + seconds(delay)});
 }
 
 void World::destroy(Component& c) {
@@ -219,7 +221,7 @@ void World::finalizeDestroyed() {
             }
             if (c->awoken_) guard(*c, "onDestroy", [c] { c->onDestroy(); });
         }
-        std::erase_if(startQueue_, [](Component* c) { return c->isDestroyed(); });
+        std::erase_if(startQueue_, [](const PendingStart& p) { return p.component->isDestroyed(); });
         // Release components that are not part of a dying object.
         std::erase_if(components_, [](Component* c) { return c->isDestroyed(); });
         for (Component* c : comps) {

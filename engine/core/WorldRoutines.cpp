@@ -51,9 +51,9 @@ void World::resumeRoutine(RoutineEntry& e) {
     }
     p.wakeFrame = clock_.frameCount + 1;
     if (p.kind == Routine::WaitKind::Scaled)
-        p.wakeAt = clock_.time + p.pendingSeconds;
+        p.wakeAt = clock_.time + seconds(p.pendingSeconds);
     else if (p.kind == Routine::WaitKind::Realtime)
-        p.wakeAt = clock_.unscaledTime + p.pendingSeconds;
+        p.wakeAt = clock_.unscaledTime + seconds(p.pendingSeconds);
 }
 
 void World::stopRoutine(RoutineHandle handle) {
@@ -99,7 +99,7 @@ void World::invoke(Component& target, const std::string& operation, float delay)
         Log::error(fmt::format("{} has no operation named \"{}\" to invoke", target.className(), operation));
         return;
     }
-    invokes_.push_back({Ref<Component>(&target), operation, clock_.time + std::max(0.0f, delay)});
+    invokes_.push_back({Ref<Component>(&target), operation, clock_.time + seconds(std::max(0.0f, delay))});
 }
 
 void World::cancelInvoke(const Component& target, const std::string& operation) {

@@ -21,13 +21,30 @@ bool World::requestSceneLoad(std::string name, std::function<void()> loader) {
 void World::replaceScene(const std::string& name, const std::function<void()>& loader) {
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->sceneUnloading();
-    for (auto& o : objects_)
-        if (o && !o->isDestroyed() && o->scene_ != SceneObject::kSurvivingScene && !o->transform_->parent())
-            markDestroyed(*o);
-    delayedDestroys_.clear();
+    // Teardown hooks may create objects in the old scene; they go too (a few rounds at most).
+    for (int round = 0;; ++round) {
+        bool any = false;
+        for (std::size_t i = 0; i < objects_.size(); ++i) {
+            SceneObject* o = objects_[i].get();
+            if (o && !o->isDestroyed() && o->scene_ != SceneObject::kSurvivingScene &&
+                !o->transform_->parent()) {
+                markDestroyed(*o);
+                any = true;
+            }
+        }
+        if (!any) break;
+        if (round == 16) {
+            Log::error("Teardown hooks of the old scene keep creating objects; the load goes on with the "
+                       "ones they made last");
+            finalizeDestroyed();
+            break;
+        }
+        finalizeDestroyed();
+    }
+    // Delayed removals of surviving objects still happen; those of removed objects are dropped.
+    std::erase_if(delayedDestroys_, [](const DelayedDestroy& d) { return !d.target; });
     for (auto& i : invokes_)
         if (!i.target) i.dead = true;
-    finalizeDestroyed();
     // Slow motion never leaks into the next scene.
     clock_.timeScale = 1.0f;
     clock_.physicsStep = Time::kDefaultPhysicsStep;

@@ -165,10 +165,8 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
 }
 
 void InputScript::apply(double frameStart, double frameEnd, InputState& state) const {
-    // Frame bounds computed by adding up frame times drift by a few ulps; shifting both bounds by
-    // a microsecond keeps an event written at a frame's start time in that frame.
-    constexpr double kTolerance = 1e-6;
-    const double from = frameStart - kTolerance, to = frameEnd - kTolerance;
+    // Headless frame bounds are exact (n/60 s), so an event on a boundary opens the later frame.
+    const double from = frameStart, to = frameEnd;
     auto first = std::lower_bound(events_.begin(), events_.end(), from,
                                   [](const InputEvent& e, double t) { return e.time < t; });
     for (auto it = first; it != events_.end() && it->time < to; ++it)

@@ -58,10 +58,8 @@ class InputScript {
     static InputScript parse(const std::string& text, const std::string& source);
 
     /// Feed every event whose time lies in [frameStart, frameEnd) to the state, in time order (events of
-    /// equal time in file order). Both bounds are taken 1 microsecond early, so that bounds that drifted
-    /// by rounding still put an event written at a frame's start time into that frame. Pointer events
-    /// move the mouse first (when they carry a position), then press or release button 0; a touch up or
-    /// cancel without a position ends where the touch is.
+    /// equal time in file order). The bounds are taken as given: headless frames have exact bounds
+    /// (frame n covers [(n-1)/60, n/60) s), so an event on a boundary belongs to the frame it opens.
     void apply(double frameStart, double frameEnd, InputState& state) const;
 
     /// @return the events sorted by time

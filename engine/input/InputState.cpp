@@ -48,6 +48,7 @@ void InputState::setCurrent(InputState* state) {
 void InputState::beginFrame() {
     down_.reset();
     up_.reset();
+    otherDown_ = false;
     std::fill(std::begin(buttonDown_), std::end(buttonDown_), false);
     std::fill(std::begin(buttonUp_), std::end(buttonUp_), false);
     mouseDelta_ = glm::vec2(0.0f);
@@ -71,6 +72,7 @@ void InputState::beginFrame() {
 void InputState::releaseAll() {
     for (int k = 0; k < kKeyCount; ++k)
         if (held_[k]) releaseKey(static_cast<Key>(k));
+    otherHeld_.clear();
     for (Touch& t : touches_)
         if (!finished(t)) endTouch(t, TouchPhase::Cancelled, t.position);
     mouseTouchActive_ = false;
@@ -92,6 +94,16 @@ void InputState::releaseKey(Key key) {
     if (k >= held_.size() || !held_[k]) return;
     held_[k] = false;
     up_[k] = true;
+}
+
+void InputState::pressOtherKey(int code) {
+    if (std::find(otherHeld_.begin(), otherHeld_.end(), code) != otherHeld_.end()) return;
+    otherHeld_.push_back(code);
+    otherDown_ = true;
+}
+
+void InputState::releaseOtherKey(int code) {
+    std::erase(otherHeld_, code);
 }
 
 void InputState::setButton(int button, bool down) {

@@ -51,6 +51,11 @@ class InputState {
     void pressKey(Key key);
     /// A key went up; a key not held changes nothing.
     void releaseKey(Key key);
+    /// A key without a Key name went down (punctuation, keypad, keys of other layouts), by the window
+    /// system's code: it counts for anyKeyHeld and anyKeyDown only. A code already held changes nothing.
+    void pressOtherKey(int code);
+    /// A key without a Key name went up; a code not held changes nothing.
+    void releaseOtherKey(int code);
     /// Mouse button 0..2 went down or up; other buttons are ignored, and so is button 0 while a real
     /// primary touch drives it. Button 0 going down with no touch down begins touch 0, going up ends it.
     void mouseButton(int button, bool down);
@@ -70,10 +75,11 @@ class InputState {
     bool keyDown(Key key) const;
     /// @return true when the key went up this frame
     bool keyUp(Key key) const;
-    /// @return true while some key is down
-    bool anyKeyHeld() const { return held_.any(); }
-    /// @return true when some key went down this frame
-    bool anyKeyDown() const { return down_.any(); }
+    /// @return true while some key is held, named or not
+    bool anyKeyHeld() const { return held_.any() || !otherHeld_.empty(); }
+    /// @return true when some key went down this frame, named or not, also when it went up again in
+    /// the same frame
+    bool anyKeyDown() const { return down_.any() || otherDown_; }
 
     // mouse (and the primary touch)
 
@@ -115,6 +121,8 @@ class InputState {
 
     // keys
     std::bitset<kKeyCount> held_, down_, up_;
+    std::vector<int> otherHeld_; ///< codes of held keys without a Key name
+    bool otherDown_ = false;
     // mouse
     bool buttonHeld_[kMouseButtonCount] = {}, buttonDown_[kMouseButtonCount] = {},
          buttonUp_[kMouseButtonCount] = {};

@@ -1,6 +1,7 @@
 #include "Random.h"
 
 #include <random>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -42,6 +43,7 @@ float Random::value01() {
 
 float Random::range(float min, float max) {
     float t = value01();
+    if (max < min) std::swap(min, max); // a range written high to low still draws between its ends
     if (!(max > min)) return min;
     float v = min + (max - min) * t;
     // Guard against rounding past the ends.

@@ -14,9 +14,8 @@ class Random {
     static void seed(std::uint32_t seed);
     /// @return the seed given last (0 before any seed call)
     static std::uint32_t lastSeed();
-    /// @return a float drawn uniformly from [min, max], both ends included; min when min >= max (or
-    ///         either is NaN). It takes a value01() draw in every case, so the sequence does not depend
-    ///         on the bounds
+    /// @return a float drawn uniformly between min and max, both ends included, in either order (a range
+    /// (5, 1) draws from [1, 5]); min when they are equal or either is not a number
     static float range(float min, float max);
     /// @return a float drawn uniformly from [0, 1], both ends included, in steps of 2^-24 (one or more
     ///         raw draws: rare ones are rejected to keep the steps equally likely)

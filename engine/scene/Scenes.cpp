@@ -65,6 +65,10 @@ bool Scenes::inBuildList(const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
 }
 
+std::string Scenes::notInBuildList(const std::string& name) {
+    return "The scene \"" + name + "\" is not in the build list (assets/build.json); nothing was loaded";
+}
+
 void Scenes::setBuildList(std::vector<std::string> names) {
     state().buildList = std::move(names);
     state().loaded = true;
@@ -104,7 +108,7 @@ bool Scenes::loadNow(const std::string& name) {
 
 bool Scenes::loadNow(World& world, const std::string& name) {
     if (!inBuildList(name)) {
-        Log::error("The scene \"" + name + "\" is not in the build list; nothing was loaded");
+        Log::error(notInBuildList(name));
         return false;
     }
     bool ok = true;
@@ -120,7 +124,7 @@ bool Scenes::requestLoad(const std::string& name) {
 
 bool Scenes::requestLoad(World& world, const std::string& name) {
     if (!inBuildList(name)) {
-        Log::error("The scene \"" + name + "\" is not in the build list; nothing was loaded");
+        Log::error(notInBuildList(name));
         return false;
     }
     return world.requestSceneLoad(name, [&world, name] {

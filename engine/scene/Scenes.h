@@ -24,6 +24,9 @@ class Scenes {
     static int sceneCount() { return static_cast<int>(buildList().size()); }
     /// @return true when the build list holds this exact name
     static bool inBuildList(const std::string& name);
+    /// @return the one wording of a refused name: The scene "NAME" is not in the build list
+    /// (assets/build.json); nothing was loaded
+    static std::string notInBuildList(const std::string& name);
     /// Set the build list directly, with no checks (tests).
     static void setBuildList(std::vector<std::string> names);
 

@@ -6,7 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -47,6 +50,21 @@ std::string reasonOf(sqlite3* db, int code) {
     if (const int err = db ? sqlite3_system_errno(db) : 0; fromSystem && err != 0)
         reason += fmt::format(" ({})", std::strerror(err));
     return reason;
+}
+
+/// @return the reason a store file cannot be opened. SQLite's errno is that of its last system call,
+/// often a look for a side file ("No such file or directory"), so the folder and the file are asked
+/// directly: a read-only folder reads "Permission denied", a read-only disk "Read-only file system".
+std::string openFailureReason(const std::filesystem::path& file, const SqlError& error) {
+    if ((error.code & 0xff) != SQLITE_CANTOPEN) return error.reason;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    int err = 0;
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        err = errno;
+    else if (::access(file.c_str(), F_OK) == 0 && ::access(file.c_str(), R_OK | W_OK) != 0)
+        err = errno;
+    if (err == 0) return error.reason;
+    return fmt::format("unable to open database file ({})", std::strerror(err));
 }
 
 class Connection {
@@ -274,7 +292,7 @@ void SaveStore::open() {
         database_.reset();
         if (!error.damaged()) {
             readWhatCanBeRead();
-            fail("cannot be opened", error.reason);
+            fail("cannot be opened", openFailureReason(path_, error));
             return;
         }
         if (!moveAside(error.reason)) return;
@@ -284,7 +302,7 @@ void SaveStore::open() {
         openDatabase();
     } catch (const SqlError& error) {
         database_.reset();
-        fail("cannot be created", error.reason);
+        fail("cannot be created", openFailureReason(path_, error));
     }
 }
 

@@ -36,6 +36,7 @@ enum Flag : std::uint16_t {
     Finishing = 1u << 9, ///< inside kill(complete = true)
     Stepping = 1u << 10, ///< a sequence inside its own step
     Carry = 1u << 11,    ///< nested in an incremental sequence: next pass starts from the current value
+    Waiting = 1u << 12,  ///< a delayed call made in a frame before its update: first steps in the next
 };
 
 /// Value access and the values one cycle runs between.

@@ -290,6 +290,9 @@ TweenHandle TweenSystem::delayedCall(float seconds, std::function<void()> functi
     r.duration = r.delay;
     r.onComplete = std::move(function);
     r.set(Unscaled, realTime);
+    // Made in a frame before its update: the frame's time has already passed, so the wait starts with
+    // the next update (a call of 0.1 s made in frame n fires in frame n + 6, like an invocation).
+    r.set(Waiting, frameOpen_ && !updating_);
     return handleOf(r);
 }
 
@@ -314,17 +317,22 @@ void TweenSystem::update(float scaledDt, float unscaledDt) {
     }
     active_.erase(active_.begin() + static_cast<std::ptrdiff_t>(kept), active_.end());
     updating_ = false;
+    frameOpen_ = false;
 }
 
 void TweenSystem::step(Record& r, double dt) {
-    if (r.has(Paused) || r.has(Completed)) return;
     const std::uint64_t serial = r.serial;
     try {
+        // Paused and kept-completed records of a gone target are freed now too, not left for a clear.
         if (r.alive && !r.alive()) {
             discard(r);
             return;
         }
-        if (r.serial != serial) return;
+        if (r.serial != serial || r.has(Paused) || r.has(Completed)) return;
+        if (r.has(Waiting)) {
+            r.set(Waiting, false);
+            return;
+        }
         if (r.delayLeft > 0.0) {
             r.delayLeft -= dt;
             if (r.delayLeft > 0.0) return;

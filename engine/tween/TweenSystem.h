@@ -77,6 +77,9 @@ class TweenSystem {
     /// order. What is created during the update first steps in the next one. Throws std::logic_error
     /// when called from inside a tween callback.
     void update(float scaledDt, float unscaledDt);
+    /// A frame has begun (the frame loop calls this at its start): delayed calls made from now until
+    /// this frame's update first step in the next update, so their delay counts from the frame's time.
+    void beginFrame() { frameOpen_ = true; }
 
     // bulk control
 
@@ -147,6 +150,7 @@ class TweenSystem {
     int busy_ = 0; ///< depth of calls that may be running user code
     bool updating_ = false;
     bool clearRequested_ = false;
+    bool frameOpen_ = false; ///< between beginFrame and the end of that frame's update
 };
 
 } // namespace engine

@@ -102,7 +102,9 @@ template <class T> T lineValue(const Record& r, const Track<T>& t, std::int64_t 
 inline glm::vec3 shapeValue(const Record& r, const Vec3Track& t, std::int64_t cycle, float u) {
     const ShapeParams& s = t.shape;
     if (s.shape == Shape::Line) return lineValue<glm::vec3>(r, t, cycle, u);
-    const float p = directed(r, cycle, u);
+    // The easing shapes the whole move: a jump's arcs, a punch's swings and a shake's path run along the
+    // eased progress, like the straight part.
+    const float p = ease(r.ease, directed(r, cycle, u));
     glm::vec3 a = t.start;
     glm::vec3 b = t.end;
     if (r.loopType == LoopType::Incremental && cycle > 0) {
@@ -112,7 +114,7 @@ inline glm::vec3 shapeValue(const Record& r, const Vec3Track& t, std::int64_t cy
     }
     switch (s.shape) {
     case Shape::Jump: {
-        glm::vec3 v = mixValue(a, b, ease(r.ease, p));
+        glm::vec3 v = mixValue(a, b, p);
         v.y += jumpArc(p, s.power, s.count);
         return v;
     }

@@ -82,7 +82,14 @@ void SdlInput::translate(const SDL_Event& e, InputState& input) {
     case SDL_KEYUP: {
         if (e.key.repeat) return;
         auto key = keyFromSdl(e.key.keysym.sym);
-        if (!key) return;
+        if (!key) {
+            // Still a key press: it starts a run like any other (by its physical key).
+            if (e.type == SDL_KEYDOWN)
+                input.pressOtherKey(static_cast<int>(e.key.keysym.scancode));
+            else
+                input.releaseOtherKey(static_cast<int>(e.key.keysym.scancode));
+            return;
+        }
         if (e.type == SDL_KEYDOWN)
             input.pressKey(*key);
         else

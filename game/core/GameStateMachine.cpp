@@ -38,8 +38,9 @@ void GameStateMachine::PushGuarded(std::unique_ptr<GameState> newState, bool log
     const std::type_index type(typeid(*newState));
     _states.push_back(std::move(newState));
     if (AcceptedPushObserver) AcceptedPushObserver(*_states.back());
-    Emit(type);
-    Emit(std::type_index(typeid(GameState)));
+    const std::string pushed = _states.back()->ToString();
+    Emit(type, pushed);
+    Emit(std::type_index(typeid(GameState)), pushed);
 }
 
 void GameStateMachine::Subscribe(std::type_index type, std::string (*stateName)(), Subscriber subscriber) {
@@ -48,7 +49,7 @@ void GameStateMachine::Subscribe(std::type_index type, std::string (*stateName)(
     list.subscribers.push_back(std::move(subscriber));
 }
 
-void GameStateMachine::Emit(std::type_index type) {
+void GameStateMachine::Emit(std::type_index type, const std::string& pushedState) {
     auto found = _subscribersMap.find(type);
     if (found == _subscribersMap.end()) return;
     // Map nodes are stable, so the list outlives subscriptions to new state classes made during the walk.
@@ -77,18 +78,20 @@ void GameStateMachine::Emit(std::type_index type) {
         try {
             action();
         } catch (const std::exception& e) {
-            ReportException(list, i, e.what());
+            ReportException(list, i, pushedState, e.what());
         } catch (...) {
-            ReportException(list, i, nullptr);
+            ReportException(list, i, pushedState, nullptr);
         }
         ++i;
     }
 }
 
-void GameStateMachine::ReportException(const SubscriberList& list, std::size_t index, const char* what) {
+void GameStateMachine::ReportException(const SubscriberList& list, std::size_t index,
+                                       const std::string& pushedState, const char* what) {
     // Entries are only appended while this walk runs, so index still names the subscriber that threw.
+    // The pushed state is named, also for a subscriber of the base GameState.
     const std::string& type = list.subscribers[index].subscriberType;
-    const std::string who = type.empty() ? list.stateName : fmt::format("{} ({})", list.stateName, type);
+    const std::string who = type.empty() ? pushedState : fmt::format("{} ({})", pushedState, type);
     if (what)
         engine::Log::error(fmt::format("Exception in a subscriber of {}: {}", who, what));
     else

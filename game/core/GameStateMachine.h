@@ -57,8 +57,9 @@ class GameStateMachine : public engine::Component, public ILazy {
     // subscribing
     /// Call the subscribers of exactly this state class in subscription order. Subscribers added during the
     /// walk are called in it too; removed ones and empty actions are dropped; an exception from a
-    /// subscriber is logged as an error naming the state and the subscriber, and the walk goes on.
-    void Emit(std::type_index type);
+    /// subscriber is logged as an error naming the pushed state (also for subscribers of the base
+    /// GameState) and the subscriber, and the walk goes on.
+    void Emit(std::type_index type, const std::string& pushedState);
     /// Subscribe the action to each state class in order (one to three). With an owner the subscription is
     /// dropped, uncalled, once the owner is removed.
     template <std::derived_from<GameState>... States>
@@ -79,7 +80,8 @@ class GameStateMachine : public engine::Component, public ILazy {
 
     void PushGuarded(std::unique_ptr<GameState> newState, bool logRefusal);
     void Subscribe(std::type_index type, std::string (*stateName)(), Subscriber subscriber);
-    static void ReportException(const SubscriberList& list, std::size_t index, const char* what);
+    static void ReportException(const SubscriberList& list, std::size_t index, const std::string& pushedState,
+                                const char* what);
 
     std::vector<std::unique_ptr<GameState>> _states;
     std::unordered_map<std::type_index, SubscriberList> _subscribersMap;

@@ -38,6 +38,7 @@ std::optional<std::string> Level::FillLevelNumberFromSceneName(const std::string
         return std::nullopt;
     }
     _levelNumber = 1;
+    ZLog::PrintRed("Can`t parse level number from scene name: " + sceneName + ". I will set it to 1");
     return "the Level has no number and the rest of the scene name after \"" + prefix +
            "\" is not a level number (expected digits from 1 without a leading zero, as in \"" + prefix +
            "1\"); it is set to 1";

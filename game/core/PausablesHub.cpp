@@ -8,7 +8,13 @@ namespace Zemra {
 
 GameStateMachine* PausablesHub::Machine() {
     // A hub placed later in the scene than a member is found before its own enable hook has run.
-    if (!_gameStateMachine) _gameStateMachine = FindLazy<GameStateMachine>(this);
+    if (!_gameStateMachine) {
+        // Without a machine the hub switches nothing; that is logged once, naming the machine and the hub.
+        GameStateMachine* machine =
+            _missingMachineReported ? FindLazy<GameStateMachine>(this) : RequireLazy<GameStateMachine>(*this);
+        _missingMachineReported = !machine;
+        _gameStateMachine = machine;
+    }
     return _gameStateMachine.get();
 }
 
@@ -27,7 +33,8 @@ void PausablesHub::onEnable() {
 void PausablesHub::AddPausable(PausablesMember& newPausable) {
     _pausables.emplace_back(&newPausable);
     const GameStateMachine* machine = Machine();
-    const bool active = machine && !machine->IsEmpty() && machine->Last()->IsGameActiveDuringState();
+    if (!machine) return; // no states to follow: the member stays as it is (logged by Machine)
+    const bool active = !machine->IsEmpty() && machine->Last()->IsGameActiveDuringState();
     if (!active) newPausable.gameObject().setActive(false);
 }
 

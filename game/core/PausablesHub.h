@@ -39,6 +39,7 @@ class PausablesHub : public engine::Component, public ILazy {
 
     static inline std::vector<engine::Ref<PausablesMember>> _pausables;
     engine::Ref<GameStateMachine> _gameStateMachine;
+    bool _missingMachineReported = false;             ///< the missing state machine is logged once
     engine::Ref<GameStateMachine> _subscribedMachine; ///< the machine whose pushes the hub hears
 };
 

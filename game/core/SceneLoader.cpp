@@ -78,14 +78,13 @@ void SceneLoader::StartSceneLoading(const std::string& desiredSceneName) {
         return;
     }
     if (!engine::Scenes::inBuildList(desiredSceneName)) {
-        engine::Log::error(
-            fmt::format("The scene \"{}\" is not in the build list; nothing is loaded", desiredSceneName));
+        engine::Log::error(engine::Scenes::notInBuildList(desiredSceneName));
         return;
     }
     _nextSceneName = desiredSceneName;
     _phase = LoadPhase::Starting;
 
-    if (!_gameStateMachine) _gameStateMachine = FindLazy<GameStateMachine>(this);
+    if (!_gameStateMachine) _gameStateMachine = RequireLazy<GameStateMachine>(*this);
     // Refused during a run (logged by the machine); the load goes on all the same.
     if (GameStateMachine* machine = _gameStateMachine.get()) machine->Push<PostgameState>();
 

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 namespace Zemra::Gameplay {
 
 namespace {
@@ -48,6 +50,10 @@ std::vector<std::string> CheckLevelForRun(const std::string& sceneName, engine::
         else if (!folder->child(0).gameObject().getComponent<PlayerCollider>())
             fail("the starting piece \"" + folder->child(0).gameObject().name() +
                  "\" (first child of the pieces folder) has no PlayerCollider");
+        else if (folder->childCount() > 1)
+            fail("the pieces folder \"" + folder->gameObject().name() + "\" holds " +
+                 std::to_string(folder->childCount()) +
+                 " pieces; it must hold only the starting piece (pieces join the stick during the run)");
         if (engine::Transform* parent = player->transform().parent(); parent && !nearlyIdentity(*parent))
             fail("the player's parent \"" + parent->gameObject().name() +
                  "\" is rotated or scaled; steering needs an unrotated, unscaled parent");
@@ -59,12 +65,27 @@ std::vector<std::string> CheckLevelForRun(const std::string& sceneName, engine::
     if (!tutorial) fail("no active Tutorial: nothing would start the run");
 
     // Road colliders on the ground layer.
+    // Without the settings (their error is already logged) nothing here can be judged.
     GameplaySettings* s = GameplaySettings::Instance();
-    engine::LayerMask ground = s ? s->player.groundLayer : engine::LayerMask{};
-    int roads = 0;
-    for (engine::Collider* c : world.findAll<engine::Collider>(true))
-        if (!c->isTrigger && ground.contains(c->gameObject().layer())) ++roads;
-    if (roads == 0) fail("no solid collider on the ground layer: the steering ray would find no road");
+    if (s) {
+        int roads = 0;
+        for (engine::Collider* c : world.findAll<engine::Collider>(true))
+            if (!c->isTrigger && s->player.groundLayer.contains(c->gameObject().layer())) ++roads;
+        if (roads == 0) fail("no solid collider on the ground layer: the steering ray would find no road");
+        // Values of the settings asset that would break every run.
+        const std::string asset = "resources/GameplaySettings.json: ";
+        const float recovery = s->player.meltRecoverySpeedFactor;
+        if (!(recovery >= 0 && recovery < 1))
+            errors.push_back(asset +
+                             fmt::format("player.meltRecoverySpeedFactor: expected a number from 0 to "
+                                         "below 1 (the share of a sunk piece's depth kept each "
+                                         "frame), found {}; a sunk piece would never rise",
+                                         recovery));
+        if (!(s->road.width > 0))
+            errors.push_back(asset + fmt::format("road.width: expected a width above 0, found {}; the player "
+                                                 "could not steer",
+                                                 s->road.width));
+    }
 
     // A camera that sees the road under the player.
     engine::Camera* camera = nullptr;

@@ -37,7 +37,8 @@ float Player::LastPieceZ() const {
 }
 
 void Player::start() {
-    _gsm = FindLazy<GameStateMachine>(this);
+    // Without a machine the run cannot end: logged here, once, naming the machine and the player.
+    _gsm = RequireLazy<GameStateMachine>(*this);
     engine::World& w = gameObject().world();
     _movement = w.findFirst<PlayerMovement>();
     if (auto* first = getComponentInChildren<PlayerCollider>()) _pieces.emplace_back(&first->transform());
@@ -126,7 +127,7 @@ void Player::CrashEntireStick() {
         m->speedFactorr = 0;
         m->canHandle = false;
     }
-    if (auto* gsm = FindLazy<GameStateMachine>(this)) gsm->Push<LoseState>();
+    if (auto* gsm = RequireLazy<GameStateMachine>(*this)) gsm->Push<LoseState>();
 }
 
 void Player::Melt(float speed) {

@@ -23,6 +23,11 @@ using Utilities::ZInput;
 
 void PlayerMovement::start() {
     _s = GameplaySettings::Instance();
+    if (!_s)
+        engine::Log::error(
+            fmt::format("PlayerMovement on \"{}\": the gameplay settings did not load (see the "
+                        "error above); the player cannot be steered",
+                        gameObject().name()));
     _player = getComponent<Player>();
     _camera = engine::Camera::first();
 }

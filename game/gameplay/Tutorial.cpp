@@ -12,7 +12,9 @@ using Utilities::ZInput;
 
 void Tutorial::update() {
     auto& input = engine::InputState::current();
-    if (input.anyKeyHeld() || input.anyMouseHeld() || ZInput::IsMousePressing()) Confirm();
+    // A key that went down and up again within this frame counts too (anyKeyDown).
+    if (input.anyKeyHeld() || input.anyKeyDown() || input.anyMouseHeld() || ZInput::IsMousePressing())
+        Confirm();
 }
 
 void Tutorial::Confirm() {

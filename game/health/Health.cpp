@@ -25,13 +25,17 @@ void Health::ApplyDamage(const engine::Ref<engine::SceneObject>& attacker, float
     SetCurrentPoints(_currentPoints - damagePoints);
     _lastAttacker = attacker;
     if (_currentPoints <= 0) {
-        // Removed after Died even when a listener throws: a dead object never stays in the scene.
-        struct RemoveOnExit {
-            engine::SceneObject& object;
-            ~RemoveOnExit() { object.world().destroy(object); }
-        } remove{gameObject()};
-        Spawn(_deathEffect);
-        Died.invoke();
+        // Removed after Died even when a listener throws: a dead object never stays in the scene. Not
+        // from a destructor, which would also run (and could throw) while an exception unwinds.
+        engine::SceneObject& object = gameObject();
+        try {
+            Spawn(_deathEffect);
+            Died.invoke();
+        } catch (...) {
+            object.world().destroy(object);
+            throw;
+        }
+        object.world().destroy(object);
     } else {
         Spawn(_hitEffect);
         Damaged.invoke();

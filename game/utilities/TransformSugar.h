@@ -1,6 +1,7 @@
 #pragma once
 // Per-axis setters of a transform and child lists.
 
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 
 #include <functional>
@@ -41,18 +42,24 @@ class TransformSugar {
             setter(v);
         });
     }
+    // The setters hold the transform weakly: used after its object is gone they throw
+    // MissingReferenceError instead of writing into freed memory.
     static OnlyAxis Position(engine::Transform& t) {
-        return Process([&t] { return t.position(); }, [&t](glm::vec3 v) { t.setPosition(v); });
+        const engine::Ref<engine::Transform> r(&t);
+        return Process([r] { return r->position(); }, [r](glm::vec3 v) { r->setPosition(v); });
     }
     static OnlyAxis LocalPosition(engine::Transform& t) {
-        return Process([&t] { return t.localPosition(); }, [&t](glm::vec3 v) { t.setLocalPosition(v); });
+        const engine::Ref<engine::Transform> r(&t);
+        return Process([r] { return r->localPosition(); }, [r](glm::vec3 v) { r->setLocalPosition(v); });
     }
     static OnlyAxis Euler(engine::Transform& t) {
-        return Process([&t] { return t.eulerAngles(); }, [&t](glm::vec3 v) { t.setEulerAngles(v); });
+        const engine::Ref<engine::Transform> r(&t);
+        return Process([r] { return r->eulerAngles(); }, [r](glm::vec3 v) { r->setEulerAngles(v); });
     }
     static OnlyAxis LocalEuler(engine::Transform& t) {
-        return Process([&t] { return t.localEulerAngles(); },
-                       [&t](glm::vec3 v) { t.setLocalEulerAngles(v); });
+        const engine::Ref<engine::Transform> r(&t);
+        return Process([r] { return r->localEulerAngles(); },
+                       [r](glm::vec3 v) { r->setLocalEulerAngles(v); });
     }
 };
 

@@ -7,9 +7,11 @@
 namespace Zemra::Utilities {
 
 void ZSwipes::update() {
-    // Copy: a subscriber may change the input state while we walk it.
-    const auto touches = engine::InputState::current().touches();
-    for (const engine::Touch& touch : touches) {
+    // By index, one touch copied at a time: a subscriber may change the input state while we walk it,
+    // and copying the whole list every frame would allocate.
+    const engine::InputState& input = engine::InputState::current();
+    for (std::size_t i = 0; i < input.touches().size(); ++i) {
+        const engine::Touch touch = input.touches()[i];
         if (touch.phase == engine::TouchPhase::Began) {
             fingerUpPosition = touch.position;
             fingerDownPosition = touch.position;

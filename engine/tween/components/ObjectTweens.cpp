@@ -5,6 +5,10 @@
 
 namespace engine {
 
+void TweenDriver::frameStart() {
+    Tweens::system().beginFrame();
+}
+
 void TweenDriver::afterRoutines(float scaledDt, float unscaledDt) {
     Tweens::system().update(scaledDt, unscaledDt);
 }

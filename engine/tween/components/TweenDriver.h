@@ -8,7 +8,9 @@ namespace engine {
 /// The system that updates TweenSystem::instance() once per frame.
 class TweenDriver : public System {
   public:
-    /// Advance the process-wide tween system by this frame's scaled and unscaled seconds.
+    /// Open the frame for the tween system (see TweenSystem::beginFrame).
+    void frameStart() override;
+    /// Advance every tween by the frame's scaled and unscaled time.
     void afterRoutines(float scaledDt, float unscaledDt) override;
     /// @return 0: the default place among the systems of the step
     int order() const override { return 0; }

@@ -1,6 +1,8 @@
 // The object model and the frame loop: hooks, activation, removal, time, routines, invocations.
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Event.h"
+#include "engine/core/EventList.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -8,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+
+#include <functional>
 
 using namespace engine;
 
@@ -370,4 +374,54 @@ TEST_F(CoreTest, ReparentingKeepsOrResetsTheWorldPose) {
     EXPECT_THROW(parent.transform().setParent(&child.transform()), InvalidOperationError);
     EXPECT_EQ(parent.transform().childCount(), 1);
     EXPECT_EQ(parent.transform().find("child"), &child.transform());
+}
+
+TEST_F(CoreTest, AnEventListenerThatThrowsAnythingIsLoggedAndTheOthersRun) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"a std::exception", [] { throw std::runtime_error("boom"); },
+         "Exception in an event listener: boom"},
+        {"something else", [] { throw 42; }, "Unknown exception in an event listener"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        EventList list;
+        int after = 0;
+        list.addListener(c.fail);
+        list.addListener([&] { ++after; });
+        EXPECT_NO_THROW(list.invoke());
+        EXPECT_EQ(after, 1);
+        EXPECT_TRUE(log.contains(c.logged));
+    }
+}
+
+TEST_F(CoreTest, AnUnnamedEventPassesAThrowOnAndANamedOneLogsItAndCallsTheRest) {
+    struct Case {
+        const char* name; ///< null: unnamed
+        bool throwsOut;
+        const char* logged;
+    };
+    for (const Case& c : {Case{nullptr, true, nullptr},
+                          Case{"Changed", false, "Exception in a subscriber of Changed: boom"}}) {
+        SCOPED_TRACE(c.name ? c.name : "unnamed");
+        LogCapture log;
+        Event<int> event = c.name ? Event<int>(c.name) : Event<int>();
+        int later = 0;
+        event.subscribe([](int) { throw std::runtime_error("boom"); });
+        event.subscribe([&](int v) { later += v; });
+        if (c.throwsOut)
+            EXPECT_THROW(event.invoke(2), std::runtime_error);
+        else
+            EXPECT_NO_THROW(event.invoke(2));
+        EXPECT_EQ(later, c.throwsOut ? 0 : 2);
+        if (c.logged) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
+        EXPECT_TRUE(event.hasSubscribers());
+    }
 }

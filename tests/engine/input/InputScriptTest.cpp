@@ -1,7 +1,10 @@
 #include "engine/input/InputScript.h"
+#include "engine/core/World.h"
 #include "engine/input/InputState.h"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <fstream>
 
@@ -90,19 +93,37 @@ TEST(InputScript, KeyEventsAreDownHeldUpInTheirFrames) {
     EXPECT_FALSE(state.anyKeyHeld());
 }
 
-TEST(InputScript, FrameBoundsThatDriftByRoundingKeepEventsInTheirFrame) {
-    InputScript script = InputScript::parse(kScript, "input.json");
-    // Bounds made by adding up 1/60: frame 37 then starts at 0.6000000000000002, after the move at 0.6.
+TEST(InputScript, EventsOnFrameBoundariesOpenTheirFrameOnTheExactClock) {
+    // Fed like a headless run: at the start of each fixed frame, the range [last frame's end, this
+    // frame's end) of the world's exact clock. An event at t lands in frame t*60 + 1, also late in a run
+    // (a summed clock put the one at 20 s a frame early).
+    struct Case {
+        double time;
+        int frame;
+    };
+    // clang-format off
+    const Case cases[] = {{0.5, 31}, {10.0, 601}, {19.5, 1171}, {20.0, 1201}, {30.0, 1801}, {59.99, 3600}};
+    // clang-format on
+    // A key of its own for each event, so that every one is a fresh press.
+    std::string events;
+    char key = 'A';
+    for (const Case& c : cases)
+        events += (events.empty() ? "" : ",") +
+                  fmt::format(R"({{"time": {}, "key": "{}", "action": "down"}})", c.time, key++);
+    InputScript script = InputScript::parse("{\"events\": [" + events + "]}", "boundaries.json");
+    World world;
     InputState state;
-    double start = 0.0;
-    int moveFrame = 0;
-    for (int n = 1; n <= 40 && !moveFrame; ++n) {
+    std::vector<int> frames;
+    for (int n = 1; n <= 3600; ++n) {
+        world.fixedFrame(60);
         state.beginFrame();
-        script.apply(start, start + 1.0 / 60.0, state);
-        if (state.mousePosition() == glm::vec2(300, 300)) moveFrame = n;
-        start += 1.0 / 60.0;
+        script.apply(world.clock().unscaledFrameStart, world.clock().unscaledTime, state);
+        if (state.anyKeyDown()) frames.push_back(n);
     }
-    EXPECT_EQ(moveFrame, 37);
+    std::vector<int> expected;
+    for (const Case& c : cases)
+        expected.push_back(c.frame);
+    EXPECT_EQ(frames, expected);
 }
 
 TEST(InputScript, EventsAreFedInTimeOrderAndTouchEventsCarryIds) {

@@ -107,3 +107,27 @@ TEST(SdlInput, KeysMapByKeyCodeAndRepeatsAreDropped) {
     EXPECT_TRUE(input.keyUp(Key::R));
     EXPECT_FALSE(input.keyHeld(Key::R)) << "an auto-repeat does not press the key again";
 }
+
+TEST(SdlInput, KeysWithoutANameStillCountAsAnyKey) {
+    // clang-format off
+    const std::pair<SDL_Keycode, SDL_Scancode> unnamed[] = {
+        {SDLK_SEMICOLON, SDL_SCANCODE_SEMICOLON}, {SDLK_KP_5, SDL_SCANCODE_KP_5},
+        {SDLK_PRINTSCREEN, SDL_SCANCODE_PRINTSCREEN}, {0x00e9 /* é of another layout */, SDL_SCANCODE_2},
+    };
+    // clang-format on
+    for (auto [code, scancode] : unnamed) {
+        SCOPED_TRACE(code);
+        SdlInput sdl;
+        InputState input;
+        SDL_Event down = key(true, code), up = key(false, code);
+        down.key.keysym.scancode = up.key.keysym.scancode = scancode;
+        sdl.translate(down, input);
+        EXPECT_TRUE(input.anyKeyHeld());
+        EXPECT_TRUE(input.anyKeyDown());
+        sdl.translate(up, input);
+        EXPECT_FALSE(input.anyKeyHeld());
+        EXPECT_TRUE(input.anyKeyDown()) << "pressed and released within the frame still went down";
+        input.beginFrame();
+        EXPECT_FALSE(input.anyKeyDown());
+    }
+}

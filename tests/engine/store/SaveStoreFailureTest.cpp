@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -250,6 +252,37 @@ TEST_F(SaveStoreFailureTest, FullDiskIsReportedOnceAndLosesNothingSaved) {
         EXPECT_EQ(store.load("level", 0), 2);
         EXPECT_FALSE(store.hasKey("run.0"));
     }
+}
+
+// A folder the game may not write is reported with that reason, not with whatever SQLite looked up
+// last ("No such file or directory"). Root passes every permission check, so as root the store is
+// opened by a child that runs as an unprivileged user.
+TEST_F(SaveStoreFailureTest, AReadOnlyFolderIsReportedAsPermissionDenied) {
+    const fs::path readOnly = folder / "read-only";
+    fs::create_directory(readOnly);
+    fs::permissions(folder.path(), fs::perms::others_exec, fs::perm_options::add);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    auto reportsPermission = [&] {
+        LogCapture capture;
+        SaveStore store(readOnly / "save.db");
+        return !store.isPersistent() && capture.contains("(Permission denied)") &&
+               !capture.contains("No such file");
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(reportsPermission()) << "the log says why";
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        ::_exit(reportsPermission() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the log gives another reason; 2: cannot drop privileges";
 }
 
 } // namespace

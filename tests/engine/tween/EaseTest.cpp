@@ -85,6 +85,12 @@ TEST(Ease, KnownValuesOfThePublishedEquations) {
         {Ease::InCirc, 0.5f, 1.0f - std::sqrt(0.75f)},
         {Ease::OutCirc, 0.5f, std::sqrt(0.75f)},
         {Ease::InBack, 0.5f, 2.70158f * 0.125f - 1.70158f * 0.25f},
+        {Ease::OutBack, 0.5f, 1.0f + 2.70158f * -0.125f + 1.70158f * 0.25f},
+        // InOutBack's overshoot is 1.70158 * 1.525 = 2.5949095: at a quarter, 0.25 * (3.5949095 * 0.5 -
+        // 2.5949095) / 2; a wrong constant moves these values.
+        {Ease::InOutBack, 0.25f, -0.0996818f},
+        {Ease::InOutBack, 0.75f, 1.0996818f},
+        {Ease::InOutBack, 0.1f, 0.02f * (3.5949095f * 0.2f - 2.5949095f)},
         {Ease::OutElastic, 0.1f, 1.25f}, // 2^-1 * sin(pi / 6) + 1
         {Ease::InElastic, 0.9f, -0.25f},
         {Ease::OutBounce, 0.5f, 0.765625f},

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -69,6 +70,44 @@ TEST(Jump, ArcRidesOnTheStraightMoveBetweenDifferentHeights) {
     EXPECT_EQ(p.value, glm::vec3(0, 3, 0));
 }
 
+TEST(Shapes, JumpsPunchesAndShakesRunAlongTheirEasedProgress) {
+    // Under an easing, a shape at time t is the linear shape at time ease(t): an OutQuad jump peaks at
+    // 29 % of its time (where OutQuad reaches a half), not at 75 %.
+    enum class Kind { Jump, Punch, Shake };
+    struct Case {
+        const char* name;
+        Kind kind;
+        Ease curve;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"jump OutQuad", Kind::Jump, Ease::OutQuad},   {"jump InCubic", Kind::Jump, Ease::InCubic},
+        {"punch OutQuad", Kind::Punch, Ease::OutQuad}, {"punch InOutSine", Kind::Punch, Ease::InOutSine},
+        {"shake OutQuad", Kind::Shake, Ease::OutQuad}, {"shake InQuad", Kind::Shake, Ease::InQuad},
+    };
+    // clang-format on
+    auto valueAt = [](Kind kind, Ease curve, float t) {
+        engine::Random::seed(11); // the same shake offsets every time
+        TweenSystem tweens;
+        Prop<glm::vec3> p;
+        p.value = {1, 2, 3};
+        engine::TweenHandle h;
+        if (kind == Kind::Jump) h = tweens.jump(p.get(), p.set(), {5, 2, 11}, 2.0f, 1, 1.0f);
+        if (kind == Kind::Punch) h = tweens.punch(p.get(), p.set(), {0, 1, 2}, 1.0f, 4, 0.5f);
+        if (kind == Kind::Shake) h = tweens.shake(p.get(), p.set(), {1, 1, 1}, 1.0f, 6, 90.0f);
+        h.setEase(curve);
+        tweens.update(t, t);
+        return p.value;
+    };
+    for (const Case& c : cases)
+        for (float t : {0.2f, 0.2929f, 0.5f, 0.8f}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(t));
+            expectNear(valueAt(c.kind, c.curve, t), valueAt(c.kind, Ease::Linear, engine::ease(c.curve, t)));
+        }
+    // The peak of the OutQuad jump: 2 above the straight move at ease = 0.5.
+    EXPECT_NEAR(valueAt(Kind::Jump, Ease::OutQuad, 1.0f - std::sqrt(0.5f)).y, 2.0f + 2.0f, 1e-4f);
+}
+
 TEST(Punch, SwingsAlongThePunchAndReturnsExactlyToItsStart) {
     struct Case {
         float elasticity;
@@ -111,7 +150,8 @@ TEST(Shake, StaysOnItsAxesFadesToZeroAndReturnsExactlyToItsStart) {
         Prop<glm::vec3> p;
         const glm::vec3 start(5, 5, 5);
         p.value = start;
-        tweens.shake(p.get(), p.set(), {1, 0.5f, 0}, 1.0f, 10, 90.0f, c.fadeOut);
+        // Linear, so that the last tenth of the time is the last tenth of the path.
+        tweens.shake(p.get(), p.set(), {1, 0.5f, 0}, 1.0f, 10, 90.0f, c.fadeOut).setEase(Ease::Linear);
         const std::vector<glm::vec3> values = samples(tweens, p);
         float early = 0.0f, lastTenth = 0.0f;
         for (std::size_t i = 0; i < values.size(); ++i) {

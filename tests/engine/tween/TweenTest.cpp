@@ -172,6 +172,27 @@ TEST_F(TweenTest, LoopsOfEachKind) {
     }
 }
 
+TEST_F(TweenTest, AYoyoPlaysItsEasedCurveBackwardsOnTheWayBack) {
+    // 0 -> 10 over 1 s, OutQuad: the way back retraces the way out (value at 1 + s equals the value at
+    // 1 - s), so it leaves the end slowly; a way back that eased like the way out (10 - 10 * OutQuad(s))
+    // would leave it fast.
+    struct Checkpoint {
+        float time, value;
+    };
+    // clang-format off
+    const Checkpoint checkpoints[] = {
+        {0.25f, 4.375f}, {0.5f, 7.5f}, {1.25f, 9.375f}, {1.5f, 7.5f}, {1.75f, 4.375f}, {2.0f, 0.0f},
+    };
+    // clang-format on
+    floatTo(10.0f, 1.0f).setEase(Ease::OutQuad).setLoops(2, LoopType::Yoyo);
+    float now = 0.0f;
+    for (const Checkpoint& c : checkpoints) {
+        run(tweens, c.time - now);
+        now = c.time;
+        EXPECT_NEAR(x.value, c.value, 1e-4f) << "at " << c.time << " s";
+    }
+}
+
 TEST_F(TweenTest, OneLargeStepCrossesSeveralCycles) {
     floatTo(10.0f, 1.0f).setEase(Ease::Linear).setLoops(-1, LoopType::Incremental);
     tweens.update(3.5f, 3.5f);

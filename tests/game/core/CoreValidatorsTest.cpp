@@ -118,5 +118,8 @@ TEST_F(CoreValidatorsTest, ScenesAreCheckedAsTheyLoadAndLevelNumbersFilledFromTh
         EXPECT_EQ(Errors(), c.errors);
         const Level* level = world.findFirst<Level>();
         EXPECT_EQ(level ? level->RawLevelNumber() : 0, c.levelNumber);
+        // The player-facing red line of a name that gives no number, besides the validator's error.
+        EXPECT_EQ(log.contains("Can`t parse level number from scene name: Level_x. I will set it to 1"),
+                  c.scene == "Level_x");
     }
 }

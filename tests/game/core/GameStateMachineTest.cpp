@@ -225,7 +225,9 @@ TEST_F(GameStateMachineTest, ThrowingSubscriberIsLoggedWithItsStateAndTypeAndThe
         {[&](GameStateMachine& m, auto f) { m.On<WinState>(f, ledger); }, boom,
          "Exception in a subscriber of WinState (Listener): boom"},
         {[](GameStateMachine& m, auto f) { m.On<GameState>(f); }, [] { throw 42; },
-         "Unknown exception in a subscriber of GameState"},
+         "Unknown exception in a subscriber of WinState"},
+        {[&](GameStateMachine& m, auto f) { m.On<GameState>(f, ledger); }, boom,
+         "Exception in a subscriber of WinState (Listener): boom"},
     };
     // clang-format on
     for (const Case& c : cases) {

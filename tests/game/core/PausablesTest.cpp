@@ -86,3 +86,19 @@ TEST_F(PausablesTest, AfterAReloadTheOldMembersArePurgedAndTheNewOnesSwitched) {
     for (const auto& member : PausablesHub::Pausables())
         EXPECT_TRUE(member.alive());
 }
+
+TEST_F(PausablesTest, WithoutAStateMachineAndNoRuntimeCreationEachCallerLogsOnceAndSkipsItsWork) {
+    // The scene has no state machine and none may be created: the hub leaves its members running
+    // instead of switching them off for good, and each caller names the machine and itself once.
+    Settings().lazyRuntimeCreationEnabled = false;
+    Open("Level_1", Level1);
+    EXPECT_EQ(Saws(), "AAA") << "nothing switches them, so they stay as they are";
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"No GameStateMachine in the scene and runtime creation is "
+                                                  "disabled; PausablesHub skips its work"}));
+    log.clear();
+    Frames(3);
+    EXPECT_TRUE(Errors().empty()) << "once only";
+    world.findFirst<SceneLoader>()->StartSceneLoading("Level_1");
+    EXPECT_EQ(Errors(), (std::vector<std::string>{"No GameStateMachine in the scene and runtime creation is "
+                                                  "disabled; SceneLoader skips its work"}));
+}

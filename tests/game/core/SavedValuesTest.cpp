@@ -130,6 +130,40 @@ TEST_F(SavedValuesTest, ASubscriberThatWritesTheKeyAgainHasTheLastWord) {
     EXPECT_EQ(counter.Value(), 10);
 }
 
+TEST_F(SavedValuesTest, AWriteFromAChangedSubscriberNeverCancelsTheSaveTheLastWriteIsStored) {
+    // The subscriber writes the same key while the outer write raises Changed: whatever it writes, and
+    // through whichever container, the value written last is in the store.
+    struct Case {
+        const char* name;
+        bool sameContainer;
+        int innerValue;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"the same value, same container",  true,  1},
+        {"the same value, other container", false, 1},
+        {"another value, same container",   true,  7},
+        {"another value, other container",  false, 7},
+        {"back to the old value",           true,  0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Saves().deleteKey("writes");
+        DataContainer<int> outer("writes", 0);
+        DataContainer<int> other("writes", 0);
+        bool written = false;
+        outer.Changed.Subscribe([&](int) {
+            if (written) return;
+            written = true;
+            (c.sameContainer ? outer : other).SetValue(c.innerValue);
+        });
+        outer.SetValue(1);
+        EXPECT_TRUE(Saves().hasKey("writes")) << "always stored";
+        EXPECT_EQ(Saves().load<int>("writes", -1), c.innerValue);
+    }
+}
+
 TEST_F(SavedValuesTest, KeylessContainersOfATypeShareOneStoredValue) {
     world.createObject("Level").addComponent<Level>().SetLevelNumber(2);
     LevelDatabase& database = *FindLazy<LevelDatabase>();

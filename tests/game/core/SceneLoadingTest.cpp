@@ -77,7 +77,8 @@ TEST_F(SceneLoadingTest, OneLoadAtATimeAndOnlyScenesOfTheBuildList) {
     for (const std::string name : {"Level_9", "scenes/Level_1", "../Level_1", "level_1", ""}) {
         SCOPED_TRACE(name);
         Loader().StartSceneLoading(name);
-        EXPECT_EQ(Errors(), Lines{"The scene \"" + name + "\" is not in the build list; nothing is loaded"});
+        EXPECT_EQ(Errors(), Lines{"The scene \"" + name +
+                                  "\" is not in the build list (assets/build.json); nothing was loaded"});
         EXPECT_EQ(Machine().PushedStatesNames(), (Lines{"RunningState", "LoseState"}));
         EXPECT_EQ(Tweening(), 1);
         EXPECT_FALSE(world.sceneLoadPending());

@@ -95,6 +95,44 @@ TEST_F(StickTest, TheRunStartsAtTheFirstPressAndStopsAtTheEnd) {
     EXPECT_FLOAT_EQ(playerObject->transform().position().z, z) << "stopped at once, heap tween or not";
 }
 
+TEST_F(StickTest, AnyKeyStartsTheRunAlsoOneWithoutANameOrReleasedWithinTheFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::InputState&)> press;
+    };
+    const Case cases[] = {
+        {"a named key, held", [](engine::InputState& in) { in.pressKey(engine::Key::Space); }},
+        {"a key without a name (punctuation), held", [](engine::InputState& in) { in.pressOtherKey(51); }},
+        {"a named key pressed and released in one frame",
+         [](engine::InputState& in) {
+             in.pressKey(engine::Key::A);
+             in.releaseKey(engine::Key::A);
+         }},
+        {"a keypad key pressed and released in one frame",
+         [](engine::InputState& in) {
+             in.pressOtherKey(93);
+             in.releaseOtherKey(93);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The tutorial pushes the running state and removes itself on the first press.
+        engine::SceneObject& tutorial = world.createObject("tutorial");
+        tutorial.addComponent<Tutorial>();
+        engine::Ref<engine::SceneObject> waiting(&tutorial);
+        frames(2);
+        ASSERT_TRUE(waiting);
+        input.beginFrame();
+        c.press(input);
+        world.frame(kFrame);
+        EXPECT_FALSE(waiting) << "the press was not seen";
+        input.releaseAll();
+        input.beginFrame();
+        frames(1);
+    }
+    EXPECT_GE(gsm->Count<RunningState>(), 1);
+}
+
 // ---- melting ------------------------------------------------------------------------------------
 
 TEST_F(StickTest, TheFarEndSinksFasterWithMorePiecesInsideAndRecoversAfterwards) {
@@ -195,6 +233,41 @@ TEST_F(StickTest, UsingTheStickUpAfterTheFinishLineWinsAndThePieceFallsAway) {
     frames(30);
     EXPECT_LT(piece->transform().position().y, 0.3f) << "a loose body that fell onto the road";
     EXPECT_EQ(piece->getComponent<PlayerCollider>(), nullptr) << "no longer part of the stick";
+}
+
+TEST_F(StickTest, CrashingTheEntireStickThrowsEveryPieceAwayStopsTheRunAndLoses) {
+    // A roof rail's crash: with the run going and four pieces, every piece leaves the stick as a loose
+    // body that falls and spins, steering and speed stop, and the level is lost.
+    growStick(4);
+    run();
+    frames(5);
+    std::vector<engine::Ref<engine::SceneObject>> pieces;
+    for (int i = 0; i < folder->childCount(); ++i)
+        pieces.emplace_back(&folder->child(i).gameObject());
+    ASSERT_EQ(pieces.size(), 4u);
+    engine::LogCapture log;
+    player->CrashEntireStick();
+    EXPECT_EQ(folder->childCount(), 0);
+    EXPECT_EQ(movement->speedFactorr, 0);
+    EXPECT_FALSE(movement->canHandle);
+    EXPECT_EQ(gsm->Count<LoseState>(), 1);
+    frames(30);
+    int spinning = 0;
+    for (const auto& piece : pieces) {
+        ASSERT_TRUE(piece.alive()) << "no debris: the pieces fall away whole";
+        EXPECT_EQ(piece->transform().parent(), nullptr);
+        EXPECT_EQ(piece->getComponent<PlayerCollider>(), nullptr) << "no longer part of the stick";
+        const auto* body = piece->getComponent<engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_FALSE(body->isKinematic) << "a loose body";
+        spinning += glm::length(body->angularVelocity()) > 0.01f ? 1 : 0;
+    }
+    EXPECT_GT(spinning, 0) << "the random torques turn the pieces";
+    for (const auto& e : log.of(engine::LogLevel::Error))
+        ADD_FAILURE() << e.message;
+    // A second crash finds nothing to throw and a lose after a lose is refused with an error.
+    player->CrashEntireStick();
+    EXPECT_EQ(gsm->Count<LoseState>(), 1);
 }
 
 // ---- heaps and logs -----------------------------------------------------------------------------
@@ -308,6 +381,14 @@ TEST_F(StickTest, ALevelIsCheckedForWhatTheRunNeeds) {
          "does not see the road"},
         {"no ground layer", [&] { settings->player.groundLayer = engine::LayerMask{1u << 3}; },
          [&] { settings->player.groundLayer = engine::LayerMask{1u << kGround}; }, "no solid collider on the ground layer"},
+        {"a second piece authored in the folder", [&] { makePiece(false).transform().setParent(folder, false); },
+         [&] { world.destroy(folder->child(1).gameObject()); world.flushRemovals(); }, "holds 2 pieces; it must hold only the starting piece"},
+        {"melt recovery of 1", [&] { settings->player.meltRecoverySpeedFactor = 1.0f; },
+         [&] { settings->player.meltRecoverySpeedFactor = 0.9f; }, "meltRecoverySpeedFactor: expected a number from 0 to below 1"},
+        {"melt recovery above 1", [&] { settings->player.meltRecoverySpeedFactor = 1.5f; },
+         [&] { settings->player.meltRecoverySpeedFactor = 0.9f; }, "a sunk piece would never rise"},
+        {"road of width 0", [&] { settings->road.width = 0; }, [&] { settings->road.width = 4; }, "road.width: expected a width above 0"},
+        {"road of negative width", [&] { settings->road.width = -2; }, [&] { settings->road.width = 4; }, "road.width: expected a width above 0"},
     };
     // clang-format on
     for (const Case& c : cases) {

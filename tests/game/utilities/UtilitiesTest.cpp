@@ -130,6 +130,52 @@ TEST_F(UtilitiesTest, IntegerDrawsGiveHalfWeightToTheEnds) {
         EXPECT_EQ(ZMath::Random(4, 4), 4);
 }
 
+TEST_F(UtilitiesTest, AxisSettersKeptPastTheirObjectThrowAMissingReferenceInsteadOfWriting) {
+    using Make = OnlyAxis (*)(engine::Transform&);
+    // clang-format off
+    const std::pair<const char*, Make> setters[] = {
+        {"Position", &TransformSugar::Position}, {"LocalPosition", &TransformSugar::LocalPosition},
+        {"Euler", &TransformSugar::Euler},       {"LocalEuler", &TransformSugar::LocalEuler},
+    };
+    // clang-format on
+    for (auto [name, make] : setters) {
+        SCOPED_TRACE(name);
+        engine::SceneObject& o = world.createObject("o");
+        const OnlyAxis axis = make(o.transform());
+        axis.X(10.0f);
+        world.destroy(o);
+        world.flushRemovals();
+        EXPECT_THROW(axis.Y(2.0f), engine::MissingReferenceError);
+    }
+}
+
+TEST_F(UtilitiesTest, RangesWrittenHighToLowDrawBetweenTheirEnds) {
+    struct Case {
+        float a, b;
+    };
+    // clang-format off
+    const Case cases[] = {{5, 1}, {1, 5}, {-2, -7}, {0.5f, -0.5f}, {3, 3}};
+    // clang-format on
+    engine::Random::seed(3);
+    for (const Case& c : cases) {
+        const float lo = std::min(c.a, c.b), hi = std::max(c.a, c.b);
+        float seenLo = hi, seenHi = lo;
+        for (int i = 0; i < 4000; ++i) {
+            const float v = ZMath::RandomFloat({c.a, c.b});
+            seenLo = std::min(seenLo, v);
+            seenHi = std::max(seenHi, v);
+        }
+        EXPECT_GE(seenLo, lo) << c.a << ", " << c.b;
+        EXPECT_LE(seenHi, hi) << c.a << ", " << c.b;
+        EXPECT_LT(seenLo, lo + (hi - lo) * 0.01f + 1e-6f) << "the low end is reached";
+        EXPECT_GT(seenHi, hi - (hi - lo) * 0.01f - 1e-6f) << "the high end is reached";
+    }
+    for (int i = 0; i < 200; ++i) {
+        const int v = ZMath::Random(5, 1);
+        EXPECT_TRUE(v >= 1 && v <= 5) << v;
+    }
+}
+
 TEST_F(UtilitiesTest, FloatDrawsReachBothEndsAndBoxesKeepTheirSigns) {
     engine::Random::seed(7);
     float lo = 1, hi = 0;
