@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/log/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/components/Physics.h"
@@ -34,6 +35,7 @@ void registerModuleClasses() {
     engine::registerBodiesClasses();
     engine::registerGraphicsClasses();
     engine::registerParticleClasses();
+    engine::registerAnimationClasses();
     engine::registerUiClasses();
     Zemra::RegisterCoreClasses();
     Zemra::RegisterCoreValidators();

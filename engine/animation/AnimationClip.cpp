@@ -12,7 +12,8 @@ namespace {
 
 /// The index of the last key at or before t (keys sorted by time, at least one).
 std::size_t keyBefore(const std::vector<ClipKey>& keys, float t) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const ClipKey& k) { return v < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), t, [](float v, const ClipKey& k) { return v < k.time; });
     return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
 }
 
@@ -56,10 +57,12 @@ void Codec<ClipKey>::read(const Json& j, ClipKey& out, ReadContext& ctx) {
         throw FieldError("expected a key [time, x, y, z], found " + jsonKind(j));
     float numbers[4];
     for (std::size_t i = 0; i < 4; ++i) {
-        if (!j[i].is_number()) throw FieldError("expected a key [time, x, y, z] of numbers, found " + jsonKind(j[i]));
+        if (!j[i].is_number())
+            throw FieldError("expected a key [time, x, y, z] of numbers, found " + jsonKind(j[i]));
         numbers[i] = j[i].get<float>();
     }
-    if (!(numbers[0] >= 0.0f)) throw FieldError("expected a key time of 0 s or more, found " + std::to_string(numbers[0]));
+    if (!(numbers[0] >= 0.0f))
+        throw FieldError("expected a key time of 0 s or more, found " + std::to_string(numbers[0]));
     out.time = numbers[0];
     out.value = {numbers[1], numbers[2], numbers[3]};
 }
@@ -71,9 +74,13 @@ float ClipTrack::duration() const {
     return d;
 }
 
-std::optional<glm::vec3> ClipTrack::positionAt(float t) const { return linearAt(position, t); }
+std::optional<glm::vec3> ClipTrack::positionAt(float t) const {
+    return linearAt(position, t);
+}
 
-std::optional<glm::vec3> ClipTrack::scaleAt(float t) const { return linearAt(scale, t); }
+std::optional<glm::vec3> ClipTrack::scaleAt(float t) const {
+    return linearAt(scale, t);
+}
 
 std::optional<glm::quat> ClipTrack::rotationAt(float t) const {
     if (rotation.empty()) return std::nullopt;
@@ -94,7 +101,8 @@ void ClipTrack::describe(Fields<ClipTrack>& f) {
 }
 
 void Codec<ClipTrack>::read(const Json& j, ClipTrack& out, ReadContext& ctx) {
-    if (!j.is_object()) throw FieldError("expected a track {\"path\": ..., \"position\": [...]}, found " + jsonKind(j));
+    if (!j.is_object())
+        throw FieldError("expected a track {\"path\": ..., \"position\": [...]}, found " + jsonKind(j));
     readFields(j, &out, recordFields<ClipTrack>(), ctx, "a clip track");
     checkForward(out.position, "position", ctx);
     checkForward(out.rotation, "rotation", ctx);
@@ -104,7 +112,8 @@ void Codec<ClipTrack>::read(const Json& j, ClipTrack& out, ReadContext& ctx) {
 float AnimationClip::duration() const {
     if (length > 0.0f) return length;
     float d = 0.0f;
-    for (const ClipTrack& track : tracks) d = std::max(d, track.duration());
+    for (const ClipTrack& track : tracks)
+        d = std::max(d, track.duration());
     return d;
 }
 

@@ -9,8 +9,8 @@ namespace engine {
 
 /// A value of a track at a time: a position or a scale, or Euler angles in degrees for rotations.
 struct ClipKey {
-    float time = 0.0f;       ///< seconds from the start of the clip
-    glm::vec3 value{0.0f};   ///< metres, scale factors or degrees, by the track it belongs to
+    float time = 0.0f;     ///< seconds from the start of the clip
+    glm::vec3 value{0.0f}; ///< metres, scale factors or degrees, by the track it belongs to
 };
 
 /// Reads [time, x, y, z]; throws FieldError for another shape or a time below 0.

@@ -13,10 +13,10 @@ namespace engine {
 
 /// The local position, rotation and scale keys of one object, found by its path below the player.
 struct ClipTrack {
-    std::string path;               ///< "/"-separated names below the clip player's object; "" for itself
-    std::vector<ClipKey> position;  ///< local positions; empty leaves the position alone
-    std::vector<ClipKey> rotation;  ///< local Euler angles in degrees; empty leaves the rotation alone
-    std::vector<ClipKey> scale;     ///< local scales; empty leaves the scale alone
+    std::string path;              ///< "/"-separated names below the clip player's object; "" for itself
+    std::vector<ClipKey> position; ///< local positions; empty leaves the position alone
+    std::vector<ClipKey> rotation; ///< local Euler angles in degrees; empty leaves the rotation alone
+    std::vector<ClipKey> scale;    ///< local scales; empty leaves the scale alone
 
     /// @return the latest key time of the track (0 without keys)
     float duration() const;

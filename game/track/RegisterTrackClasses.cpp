@@ -1,12 +1,18 @@
 #include "game/track/RegisterTrackClasses.h"
 
+#include "engine/animation/components/ClipPlayer.h"
 #include "engine/core/ClassRegistry.h"
 #include "game/gameplay/RegisterGameplayClasses.h"
 #include "game/track/DoActionOnPlayerEnter.h"
+#include "game/track/Doll.h"
 #include "game/track/Finish.h"
+#include "game/track/GuyAnimation.h"
 #include "game/track/Heap.h"
 #include "game/track/LogFlyObstacle.h"
 #include "game/track/Melter.h"
+#include "game/track/Obstacle.h"
+#include "game/track/Passenger.h"
+#include "game/track/PassengersPicker.h"
 #include "game/track/PlayerOnceTouchDetector.h"
 #include "game/track/SetActivityOnPlayerEnter.h"
 #include "game/track/TrackValidators.h"
@@ -26,6 +32,19 @@ void RegisterTrackClasses() {
     ClassBuilder<SetActivityOnPlayerEnter>("SetActivityOnPlayerEnter")
         .field("_activityStateOnPlayerEnter", &SetActivityOnPlayerEnter::_activityStateOnPlayerEnter)
         .field("_target", &SetActivityOnPlayerEnter::_target);
+    ClassBuilder<Doll>("Doll");
+    ClassBuilder<GuyAnimation>("GuyAnimation")
+        .field("clipPlayer", &GuyAnimation::clipPlayer)
+        .field("hand", &GuyAnimation::hand)
+        .field("run", &GuyAnimation::run)
+        .field("sit", &GuyAnimation::sit)
+        .field("runOffset", &GuyAnimation::runOffset)
+        .field("sitOffset", &GuyAnimation::sitOffset);
+    ClassBuilder<Passenger>("Passenger")
+        .base("OncePlayerInteractor")
+        .field("_connectedModel", &Passenger::_connectedModel);
+    ClassBuilder<PassengersPicker>("PassengersPicker");
+    ClassBuilder<Environment::Obstacle>("Obstacle");
 }
 
 } // namespace Zemra::Gameplay

@@ -28,7 +28,9 @@ void ClipPlayer::play(const AnimationClipRef& next, float fade) {
     apply(fadeLength_ > 0.0f ? 0.0f : 1.0f);
 }
 
-void ClipPlayer::stop() { playing_ = false; }
+void ClipPlayer::stop() {
+    playing_ = false;
+}
 
 void ClipPlayer::setTime(float seconds) {
     time_ = seconds;
@@ -52,12 +54,15 @@ void ClipPlayer::bind() {
 void ClipPlayer::apply(float fadeWeight) {
     const float length = current_->duration();
     float t = time_;
-    if (current_->loop && length > 0.0f) t = std::fmod(std::fmod(t, length) + length, length);
-    else t = std::clamp(t, 0.0f, length);
+    if (current_->loop && length > 0.0f)
+        t = std::fmod(std::fmod(t, length) + length, length);
+    else
+        t = std::clamp(t, 0.0f, length);
     for (Bound& b : bound_) {
         Transform* target = b.target.get();
         if (!target) continue;
-        if (auto p = b.track->positionAt(t)) target->setLocalPosition(glm::mix(b.fromPosition, *p, fadeWeight));
+        if (auto p = b.track->positionAt(t))
+            target->setLocalPosition(glm::mix(b.fromPosition, *p, fadeWeight));
         if (auto r = b.track->rotationAt(t)) {
             glm::quat from = b.fromRotation;
             if (glm::dot(from, *r) < 0.0f) from = -from;

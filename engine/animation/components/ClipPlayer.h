@@ -17,9 +17,9 @@ class Transform;
 class ClipPlayer : public Component {
   public:
     // designer fields
-    AnimationClipRef clip;    ///< played at the first frame when playOnStart is set
-    float speed = 1.0f;       ///< playback rate; 0 holds the pose, negative values play backwards
-    float crossfade = 0.15f;  ///< seconds over which a new clip takes over from the pose it meets
+    AnimationClipRef clip;   ///< played at the first frame when playOnStart is set
+    float speed = 1.0f;      ///< playback rate; 0 holds the pose, negative values play backwards
+    float crossfade = 0.15f; ///< seconds over which a new clip takes over from the pose it meets
     bool playOnStart = true;
 
     /// Start a clip from its beginning, fading from the current pose over `fade` seconds (a negative

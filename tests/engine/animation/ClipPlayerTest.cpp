@@ -1,8 +1,8 @@
 // Clips read from files, sampled between keys, played, looped, faded and driven by the controller.
 
+#include "engine/animation/components/ClipPlayer.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/components/Animator.h"
-#include "engine/animation/components/ClipPlayer.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
@@ -52,7 +52,8 @@ struct ClipPlayerTest : ::testing::Test {
         return AnimationClipRef{SettingsAssets::load<AnimationClip>(name), name};
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.frame(0.05f);
+        for (int i = 0; i < n; ++i)
+            world.frame(0.05f);
     }
 };
 
