@@ -26,7 +26,7 @@ class ScriptInput : public engine::System {
     explicit ScriptInput(std::optional<engine::InputScript> script) : script_(std::move(script)) {}
     void frameStart() override {
         engine::InputState::current().beginFrame();
-        if (script_) feedCurrentFrame(*script_);
+        if (script_) feedCurrentFrame(*script_, world());
     }
     int order() const override { return -100; }
 

@@ -52,7 +52,7 @@ bool Runtime::openFirstScene() {
         engine::Log::error("The scene \"" + name + "\" is not in the build list (assets/build.json)");
         return false;
     }
-    return engine::Scenes::loadNow(name);
+    return engine::Scenes::loadNow(*world_, name);
 }
 
 void Runtime::frame(float dt) {

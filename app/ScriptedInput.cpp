@@ -18,9 +18,9 @@ bool loadInputScript(const Options& options, std::optional<engine::InputScript>&
     }
 }
 
-void feedCurrentFrame(const engine::InputScript& script) {
+void feedCurrentFrame(const engine::InputScript& script, const engine::World& world) {
     // This frame covers [unscaled time - frame time, unscaled time).
-    const auto& clock = engine::World::current().clock();
+    const auto& clock = world.clock();
     script.apply(clock.unscaledTime - clock.unscaledDeltaTime, clock.unscaledTime,
                  engine::InputState::current());
 }

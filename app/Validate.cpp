@@ -36,7 +36,7 @@ int runValidate(const Options& options) {
             engine::Log::error(error);
         flush("build list");
         for (const auto& scene : engine::Scenes::buildList()) {
-            engine::Scenes::loadNow(scene);
+            engine::Scenes::loadNow(runtime.world(), scene);
             flush("scenes/" + scene);
         }
         // Templates that no scene uses are checked too.

@@ -28,7 +28,7 @@ class WindowInput : public engine::System {
         input.beginFrame();
         if (!window_.pollEvents(input)) quit = true;
         engine::Screen::setSize(window_.drawableSize());
-        if (script_) feedCurrentFrame(*script_);
+        if (script_) feedCurrentFrame(*script_, world());
     }
     int order() const override { return -100; }
     bool quit = false;

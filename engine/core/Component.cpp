@@ -21,7 +21,7 @@ const std::string& Component::className() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (object_ && World::exists()) World::current().componentEnabledChanged(*this);
+    if (object_) object_->world().componentEnabledChanged(*this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -29,19 +29,19 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {
-    return World::current().startRoutine(*this, std::move(routine));
+    return object_->world().startRoutine(*this, std::move(routine));
 }
 void Component::stopRoutine(RoutineHandle handle) {
-    World::current().stopRoutine(handle);
+    object_->world().stopRoutine(handle);
 }
 void Component::stopAllRoutines() {
-    World::current().stopRoutines(*this);
+    object_->world().stopRoutines(*this);
 }
 void Component::invoke(const std::string& operation, float delay) {
-    World::current().invoke(*this, operation, delay);
+    object_->world().invoke(*this, operation, delay);
 }
 void Component::cancelInvoke(const std::string& operation) {
-    World::current().cancelInvoke(*this, operation);
+    object_->world().cancelInvoke(*this, operation);
 }
 
 } // namespace engine

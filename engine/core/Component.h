@@ -20,59 +20,99 @@ class World;
 /// the frame order); every hook may throw: the exception is logged and the frame goes on.
 class Component : public Entity {
   public:
+    /// A detached component: the accessors of its object may be used only once it is attached.
     Component() = default;
     ~Component() override = default;
 
-    /// @return the scene object this component is on
+    /// @return the scene object this component is on (attached components only)
     SceneObject& gameObject() const { return *object_; }
-    /// @return the object's transform
+    /// @return the object's transform (attached components only)
     Transform& transform() const;
-    /// @return the registered class name (or "Component" for unregistered classes)
+    /// @return the registered class name (or "Component" for unregistered classes); looked up once
     const std::string& className() const;
 
     // enabling
+
+    /// @return the own enabled flag (true when created), whatever the object's activity
     bool enabled() const { return enabled_; }
-    /// Enable or disable; runs the enable or disable hook when the object is active in the hierarchy.
+    /// Enable or disable; runs the enable or disable hook when the object is active in the hierarchy
+    /// (and the creation hooks first when they have not run yet). The same value again does nothing.
     void setEnabled(bool enabled);
     /// @return enabled and the object active in the hierarchy (and not removed)
     bool isActiveAndEnabled() const;
 
-    // lookups on the own object
+    // lookups on the own object (see SceneObject; removed components are skipped)
+
+    /// @return the first live T on this object, or null
     template <class T> T* getComponent() const;
+    /// @return the first live T on this object or its descendants, depth first (inactive ones only if
+    ///         asked), or null
     template <class T> T* getComponentInChildren(bool includeInactive = false) const;
+    /// @return the first live T on this object or its ancestors, nearest first, or null
     template <class T> T* getComponentInParent() const;
 
-    // timed routines
-    /// Start a routine owned by this component; it runs at once up to its first wait.
-    /// @return its handle, or an empty handle when the routine finished at once
+    // timed routines (need a running World: InvalidOperationError otherwise)
+
+    /// Start a routine owned by this component; it runs at once up to its first wait. A removed
+    /// component or one whose object is inactive gets none (logged as an error).
+    /// @return its handle, or an empty handle when the routine finished at once or was not started
     RoutineHandle startRoutine(Routine routine);
+    /// Stop the routine with this handle (whichever component owns it) before its next resume; stale
+    /// and empty handles are ignored.
     void stopRoutine(RoutineHandle handle);
+    /// Stop every routine this component owns.
     void stopAllRoutines();
 
-    /// Call a registered named operation of this component after a delay of scaled time.
-    /// Unknown names are logged as errors.
+    /// Call a registered named operation of this component after delay seconds of scaled time (a
+    /// negative delay counts as 0; due ones run after the routines of a frame, even when the component
+    /// is disabled or its object inactive by then; a removed component's are dropped). Unknown names are
+    /// logged as errors and nothing is scheduled.
     void invoke(const std::string& operation, float delay);
+    /// Drop the pending invocations of this operation on this component; an empty name drops all of them.
     void cancelInvoke(const std::string& operation);
 
-    // hooks
+    // hooks (order and conditions: docs/architecture.md)
+
+    /// Once, when the component first becomes part of an active object, even while disabled (before
+    /// onEnable).
     virtual void awake() {}
+    /// Each time the component becomes active and enabled.
     virtual void onEnable() {}
+    /// Once, before the first frame tick in which the component is active and enabled.
     virtual void start() {}
+    /// Every frame while active and enabled, once start ran (after physics, in creation order).
     virtual void update() {}
+    /// Every frame as update, after routines and tweens and before rendering.
     virtual void lateUpdate() {}
+    /// Every physics step as update; Time::deltaTime() is the physics step here.
     virtual void fixedUpdate() {}
+    /// Each time the component stops being active and enabled, including on removal (before onDestroy).
     virtual void onDisable() {}
+    /// Once, when the removal of the component or its object is carried out at the end of the frame (or
+    /// by World::flushRemovals); only when awake ran.
     virtual void onDestroy() {}
+    // contacts: of a collider on this object, or of one on a child without its own body when this
+    // object holds the body; called in the physics step, other is the other party's collider
+
+    /// A trigger contact began.
     virtual void onTriggerEnter(Collider& other) {}
+    /// A trigger contact goes on (once per physics step).
     virtual void onTriggerStay(Collider& other) {}
+    /// A trigger contact ended (also when a party was removed or disabled).
     virtual void onTriggerExit(Collider& other) {}
+    /// A solid contact began; collision describes the other party and the contact points.
     virtual void onCollisionEnter(const Collision& collision) {}
+    /// A solid contact goes on (once per physics step).
     virtual void onCollisionStay(const Collision& collision) {}
+    /// A solid contact ended (also when a party was removed or disabled).
     virtual void onCollisionExit(const Collision& collision) {}
+    /// A mesh renderer on this object was drawn by a camera this frame and not the frame before.
     virtual void onBecameVisible() {}
+    /// A mesh renderer on this object was drawn by no camera this frame after being drawn before.
     virtual void onBecameInvisible() {}
 
-    /// Whether the engine ticks this class every frame (a performance hint; all hooks still run).
+    /// Whether the world calls update, lateUpdate and fixedUpdate of this class (false skips them as a
+    /// saving; every other hook still runs).
     virtual bool wantsTicks() const { return true; }
 
   private:

@@ -6,13 +6,14 @@
 
 namespace engine {
 
-/// Dereferencing an empty or stale handle.
+/// Dereferencing an empty or stale reference (Ref::require and its operators).
 class MissingReferenceError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
 
-/// An operation used in a way it does not allow (fixed message, state unchanged).
+/// An operation used in a way it does not allow (fixed message, state unchanged); for example
+/// World::current() with no world, or a transform made a child of its own descendant.
 class InvalidOperationError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;

@@ -8,9 +8,13 @@
 
 namespace engine {
 
+/// A list of callbacks taking Args, called in subscription order. Not thread-safe; copying copies the
+/// callbacks and tokens.
 template <class... Args> class Event {
   public:
+    /// What subscribers give; the arguments are passed by value to each.
     using Callback = std::function<void(Args...)>;
+    /// Identifies one subscription; tokens start at 1 and are never reused by an event.
     using Token = int;
 
     /// Add a callback. @return the token that removes it again
@@ -19,7 +23,8 @@ template <class... Args> class Event {
         listeners_.push_back({t, std::move(callback)});
         return t;
     }
-    /// Remove the callback with this token (unknown tokens are ignored).
+    /// Remove the callback with this token (unknown tokens are ignored); safe during invoke: a removed
+    /// callback that has not run yet in that call is skipped.
     void unsubscribe(Token token) {
         for (auto& l : listeners_)
             if (l.token == token) l.callback = nullptr;
@@ -46,7 +51,9 @@ template <class... Args> class Event {
             cb(args...);
         }
     }
+    /// Same as invoke.
     void operator()(Args... args) { invoke(args...); }
+    /// Remove every callback (their tokens are then unknown).
     void clear() { listeners_.clear(); }
 
   private:

@@ -10,21 +10,31 @@
 
 namespace engine {
 
+/// Configured entries (read from scene files) plus listeners added by code; invoke calls both.
 class EventList {
   public:
+    /// One configured call: the operation of the first matching component on the target object.
     struct Entry {
-        Ref<SceneObject> target;
-        std::string component; ///< registered class name (a base class name works too)
-        std::string operation; ///< registered operation of that class
+        Ref<SceneObject> target; ///< reads empty once the object is removed (the entry is then skipped)
+        std::string component;   ///< registered class name (a base class name works too)
+        std::string operation;   ///< registered operation of that class
     };
 
-    /// Call the configured entries in order, then the added callbacks. A missing target or unknown
-    /// operation is logged as an error and skipped; an exception from one call is logged and the rest run.
+    /// Call the configured entries in order, then the added callbacks. Each entry calls its operation
+    /// on the first live component of its class (or a derived one) on the target, enabled or not. A
+    /// missing target, component or operation is logged as an error and skipped; an exception from an
+    /// entry, or a std::exception from a listener, is logged and the rest run. Listeners added or
+    /// removed while the listeners run take effect on the next call.
     void invoke() const;
+    /// Add a callback that invoke calls after the entries, in the order added; it cannot be removed alone.
     void addListener(std::function<void()> callback) { listeners_.push_back(std::move(callback)); }
+    /// Remove every callback added by code; the configured entries stay.
     void removeAllListeners() { listeners_.clear(); }
+    /// @return the configured entries, to read or change
     std::vector<Entry>& entries() { return entries_; }
+    /// @return the configured entries
     const std::vector<Entry>& entries() const { return entries_; }
+    /// @return the number of configured entries plus added callbacks
     std::size_t size() const { return entries_.size() + listeners_.size(); }
 
   private:
@@ -33,6 +43,10 @@ class EventList {
 };
 
 /// Event lists in assets: [{"target": {"ref": "id"}, "component": "ZButton", "operation": "Click"}, ...]
-template <> struct Codec<EventList> { static void read(const Json& j, EventList& out, ReadContext& ctx); };
+template <> struct Codec<EventList> {
+    /// Replace out's entries with the array's. @throws FieldError when j is not an array; a bad entry
+    /// (shape, unknown class or operation) is reported through ctx.error and left with no target.
+    static void read(const Json& j, EventList& out, ReadContext& ctx);
+};
 
 } // namespace engine

@@ -10,19 +10,22 @@ class Entity;
 
 /// Index into the handle table plus the generation the slot had when the handle was made.
 struct Handle {
-    std::uint32_t index = 0; ///< 0 is never a valid slot
-    std::uint32_t generation = 0;
+    std::uint32_t index = 0;      ///< 0 is never a valid slot: a default handle is empty
+    std::uint32_t generation = 0; ///< must match the slot's for the handle to resolve
+    /// @return true when both name the same slot and generation (two empty handles are equal)
     bool operator==(const Handle&) const = default;
 };
 
-/// The process-wide table behind every handle. Slots are reused with a new generation.
+/// The process-wide table behind every handle. Slots are reused with a new generation. Static only;
+/// not thread-safe (the game has one thread).
 class HandleTable {
   public:
-    /// @return a fresh handle for the entity
+    /// @return a fresh handle for the entity (a freed slot is reused when there is one)
     static Handle acquire(Entity* entity);
-    /// Invalidate every handle to this slot at once (the entity stays allocated until freed).
+    /// Invalidate every handle to this slot at once (the entity stays allocated until freed); a stale
+    /// or empty handle is ignored.
     static void release(Handle handle);
-    /// @return the live entity or null when the handle is empty or stale
+    /// @return the live entity, or null when the handle is empty, stale or not from this table
     static Entity* resolve(Handle handle) {
         auto& t = table();
         if (handle.index == 0 || handle.index >= t.slots.size()) return nullptr;
@@ -43,9 +46,12 @@ class HandleTable {
 };
 
 /// Base of everything a handle can point to (scene objects and components).
+/// Non-copyable: each entity holds one slot of the handle table from construction to destruction.
 class Entity {
   public:
+    /// Acquire a handle for the new entity.
     Entity() : handle_(HandleTable::acquire(this)) {}
+    /// Release the handle (when removal has not already done so).
     virtual ~Entity() { HandleTable::release(handle_); }
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;

@@ -4,7 +4,7 @@
 // A type is readable when a Codec<T> exists: built-ins (numbers, bool, text, glm vectors, colours,
 // rotations), enums with EnumNames<E>, std::vector of readable types, records with a static
 // `describe(Fields<T>&)`, references (Ref<T>), settings assets (SettingsRef<T>), templates
-// (TemplateRef), layer masks and event lists.
+// (TemplateRef) and event lists; layer masks read through engine/core/LayerMask.h.
 
 #include "engine/core/Errors.h"
 #include "engine/core/Ref.h"
@@ -51,15 +51,20 @@ class ReadContext {
     virtual std::string assetPath(const std::string& name) = 0;
     /// Report an error at the current place without stopping.
     virtual void error(const std::string& message) = 0;
-    /// Places for error messages ("objects[2].components[0].fields._speed").
+    /// Enter a place for error messages ("objects[2].components[0].fields._speed"); a segment that
+    /// starts with "[" joins without a dot.
     void push(const std::string& segment) { path_.push_back(segment); }
+    /// Leave the place entered last.
     void pop() { path_.pop_back(); }
+    /// @return the current place ("objects[2].fields._speed"; empty at the top)
     std::string place() const;
 
   private:
     std::vector<std::string> path_;
 };
 
+/// Reads a T from JSON: `static void read(const Json&, T&, ReadContext&)`, throwing FieldError for a
+/// value of the wrong shape. Only the specialisations below (and those of other headers) exist.
 template <class T, class Enable = void> struct Codec;
 
 /// @return a short description of a JSON value's kind, for messages
@@ -75,10 +80,12 @@ template <class T> void readValue(const Json& json, T& out, ReadContext& ctx) {
 
 /// One readable field of a class or record.
 struct FieldInfo {
-    std::string name;
+    std::string name; ///< the key in assets
+    /// Read the value into the field of object (an Owner*); throws FieldError like the codec.
     std::function<void(void* object, const Json& value, ReadContext& ctx)> read;
 };
 
+/// @return the field of Owner read with the codec of M
 template <class Owner, class M> FieldInfo makeField(std::string name, M Owner::*member) {
     return FieldInfo{std::move(name), [member](void* object, const Json& value, ReadContext& ctx) {
                          readValue(value, static_cast<Owner*>(object)->*member, ctx);
@@ -88,17 +95,20 @@ template <class Owner, class M> FieldInfo makeField(std::string name, M Owner::*
 /// Fields of a plain record, declared in its static describe(Fields<T>&).
 template <class T> class Fields {
   public:
+    /// Declare a field under its asset key. @return this, for chaining
     template <class M> Fields& field(std::string name, M T::*member) {
         fields.push_back(makeField<T>(std::move(name), member));
         return *this;
     }
-    std::vector<FieldInfo> fields;
+    std::vector<FieldInfo> fields; ///< in declaration order
 };
 
-/// Read a JSON object into fields: every key must be a known field (errors are reported per key).
+/// Read a JSON object into fields: every key must be a known field. Errors are reported through
+/// ctx.error per key (an unknown key names owner) and the other keys are still read; nothing throws.
 void readFields(const Json& json, void* object, const std::vector<const FieldInfo*>& fields, ReadContext& ctx,
                 const std::string& owner);
 
+/// @return the fields of the record T, from its static describe(Fields<T>&), built once
 template <class T> const std::vector<const FieldInfo*>& recordFields() {
     static const std::vector<FieldInfo> storage = [] {
         Fields<T> f;
@@ -120,37 +130,27 @@ template <class E> struct EnumNames;
 
 /// A settings asset referenced by name ("resources/BoxHealth").
 template <class T> struct SettingsRef {
-    std::shared_ptr<T> asset;
-    std::string name;
+    std::shared_ptr<T> asset; ///< shared by every reference to the same asset; null for none
+    std::string name;         ///< as written in the asset
+    /// @return the asset, or null
     T* get() const { return asset.get(); }
+    /// @return the asset (null for none: check first)
     T* operator->() const { return asset.get(); }
+    /// @return true when an asset is referenced
     explicit operator bool() const { return static_cast<bool>(asset); }
 };
 
 /// An object template referenced by name ("templates/StickPiece").
 struct TemplateRef {
-    std::shared_ptr<const Template> asset;
-    std::string name;
+    std::shared_ptr<const Template> asset; ///< null for none
+    std::string name;                      ///< as written in the asset
+    /// @return true when a template is referenced
     explicit operator bool() const { return static_cast<bool>(asset); }
-};
-
-/// A set of layers, one bit per layer.
-struct LayerMask {
-    std::uint32_t value = 0;
-    bool contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1u; }
-};
-
-/// Names of the 32 layers (set from the layers settings asset).
-class Layers {
-  public:
-    static const std::string& name(int layer);
-    /// @return the layer with this name, or -1
-    static int fromName(const std::string& name);
-    static void setNames(const std::array<std::string, 32>& names);
 };
 
 // ---- codecs -------------------------------------------------------------------------------------
 
+/// true or false; anything else throws FieldError.
 template <> struct Codec<bool> {
     static void read(const Json& j, bool& out, ReadContext&) {
         if (!j.is_boolean()) throw FieldError("expected true or false, found " + jsonKind(j));
@@ -158,6 +158,7 @@ template <> struct Codec<bool> {
     }
 };
 
+/// Numbers: integers take whole numbers only (2.0 counts as 2); anything else throws FieldError.
 template <class T> struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void read(const Json& j, T& out, ReadContext&) {
         if constexpr (std::is_integral_v<T>) {
@@ -172,6 +173,7 @@ template <class T> struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !
     }
 };
 
+/// Texts; anything else throws FieldError.
 template <> struct Codec<std::string> {
     static void read(const Json& j, std::string& out, ReadContext&) {
         if (!j.is_string()) throw FieldError("expected a text, found " + jsonKind(j));
@@ -179,8 +181,12 @@ template <> struct Codec<std::string> {
     }
 };
 
+/// Read an array of minCount..maxCount numbers into out; anything else throws FieldError saying
+/// "expected EXPECTED, found ...".
 void readFloats(const Json& j, float* out, int minCount, int maxCount, const char* expected);
 
+/// Vectors of 2 or 3 numbers; colours (vec4) as 3 or 4 numbers (alpha 1 when left out) or a hex text.
+/// Anything else throws FieldError.
 template <int N> struct Codec<glm::vec<N, float, glm::defaultp>> {
     static void read(const Json& j, glm::vec<N, float, glm::defaultp>& out, ReadContext&) {
         if constexpr (N == 4) {
@@ -196,16 +202,19 @@ template <int N> struct Codec<glm::vec<N, float, glm::defaultp>> {
             readFloats(j, &out.x, N, N, N == 2 ? "an array of 2 numbers" : "an array of 3 numbers");
         }
     }
+    /// @return the colour of a "#rrggbb" or "#rrggbbaa" text; throws FieldError otherwise
     static glm::vec4 parseColor(const std::string& text);
 };
+/// @return the colour of a "#rrggbb" or "#rrggbbaa" text; throws FieldError otherwise
 glm::vec4 parseHexColor(const std::string& text);
 template <int N> glm::vec4 Codec<glm::vec<N, float, glm::defaultp>>::parseColor(const std::string& text) {
     return parseHexColor(text);
 }
 
-/// Rotations: Euler angles in degrees [x, y, z].
+/// Rotations: Euler angles in degrees [x, y, z]; anything else throws FieldError.
 template <> struct Codec<glm::quat> { static void read(const Json& j, glm::quat& out, ReadContext& ctx); };
 
+/// Enums by name (or by number); an unknown one throws FieldError listing the names.
 template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void read(const Json& j, E& out, ReadContext&) {
         const auto values = EnumNames<E>::values();
@@ -230,6 +239,8 @@ template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
+/// Arrays: every element is read; a bad element is reported at its index ("[2]") and the others are
+/// still read. A value that is no array throws FieldError.
 template <class T> struct Codec<std::vector<T>> {
     static void read(const Json& j, std::vector<T>& out, ReadContext& ctx) {
         if (!j.is_array()) throw FieldError("expected an array, found " + jsonKind(j));
@@ -247,10 +258,12 @@ template <class T> struct Codec<std::vector<T>> {
     }
 };
 
+/// True for records with a static describe(Fields<T>&).
 template <class T, class = void> struct HasDescribe : std::false_type {};
 template <class T>
 struct HasDescribe<T, std::void_t<decltype(T::describe(std::declval<Fields<T>&>()))>> : std::true_type {};
 
+/// Records: a JSON object read field by field (see readFields); another kind throws FieldError.
 template <class T> struct Codec<T, std::enable_if_t<HasDescribe<T>::value>> {
     static void read(const Json& j, T& out, ReadContext& ctx) {
         if (!j.is_object()) throw FieldError("expected an object, found " + jsonKind(j));
@@ -259,12 +272,16 @@ template <class T> struct Codec<T, std::enable_if_t<HasDescribe<T>::value>> {
 };
 
 /// Object references: {"ref": "id"} or {"ref": "id/Child/Path"}; null or {"ref": null} for none.
-/// A component reference takes the first component of that type on the object.
+/// A component reference takes the first component of that type on the object. The target is assigned
+/// once every object of the file exists; a bad shape throws FieldError, an unknown target is reported
+/// by the loader.
 void readObjectRef(const Json& j, ReadContext& ctx, std::function<std::string(SceneObject*)> assign);
 /// @return the registered class name of T, or a readable C++ name
 std::string classNameOf(std::type_index type);
+/// @return pick(object): the component a reference to object stands for, or null
 Component* findComponentOf(SceneObject& object, const std::function<Component*(SceneObject&)>& pick);
 
+/// References to objects or components (see readObjectRef); an object without a T is an error.
 template <class T> struct Codec<Ref<T>> {
     static void read(const Json& j, Ref<T>& out, ReadContext& ctx) {
         Ref<T>* target = &out;
@@ -279,10 +296,14 @@ template <class T> struct Codec<Ref<T>> {
             return {};
         });
     }
+    /// @return the first T on the object, or null
     static T* pick(SceneObject& o);
+    /// @return the object's name, for messages
     static std::string objectName(SceneObject& o);
 };
 
+/// Settings assets by name ("resources/BoxHealth"); null for none. A name that does not load throws
+/// FieldError.
 template <class T> struct Codec<SettingsRef<T>> {
     static void read(const Json& j, SettingsRef<T>& out, ReadContext& ctx) {
         if (j.is_null()) {
@@ -295,6 +316,8 @@ template <class T> struct Codec<SettingsRef<T>> {
     }
 };
 
+/// Object templates by name ("templates/StickPiece"); null for none. A name that does not load throws
+/// FieldError.
 template <> struct Codec<TemplateRef> {
     static void read(const Json& j, TemplateRef& out, ReadContext& ctx) {
         if (j.is_null()) {
@@ -306,8 +329,6 @@ template <> struct Codec<TemplateRef> {
         out.asset = ctx.templateAsset(out.name);
     }
 };
-
-template <> struct Codec<LayerMask> { static void read(const Json& j, LayerMask& out, ReadContext& ctx); };
 
 } // namespace engine
 

@@ -131,7 +131,7 @@ void Transform::setParentAt(Transform* parent, int index, bool keepWorldPose) {
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                 ps.z != 0 ? ws.z / ps.z : ws.z);
     }
-    if (World::exists()) World::current().refreshActivation(gameObject());
+    gameObject().world().refreshActivation(gameObject());
 }
 
 Transform& Transform::child(int index) const {

@@ -10,61 +10,93 @@
 
 namespace engine {
 
-/// Every scene object has exactly one transform, its first component. Left-handed, +Z forward;
-/// Euler angles in degrees, applied Z, then X, then Y about the fixed world axes.
+/// Every scene object has exactly one transform, its first component; it goes only with its object.
+/// Left-handed, +Z forward; Euler angles in degrees, applied Z, then X, then Y about the fixed world
+/// axes.
 class Transform final : public Component {
   public:
-    // local pose
+    // local pose (relative to the parent; the world pose at the root)
+
+    /// @return the position in the parent's space
     glm::vec3 localPosition() const { return localPosition_; }
+    /// @return the rotation relative to the parent (unit length)
     glm::quat localRotation() const { return localRotation_; }
+    /// @return the scale relative to the parent
     glm::vec3 localScale() const { return localScale_; }
+    /// @return the local rotation as Euler angles in degrees, each in [0, 360)
     glm::vec3 localEulerAngles() const;
+    /// Set the position in the parent's space.
     void setLocalPosition(const glm::vec3& p) { localPosition_ = p; }
+    /// Set the rotation relative to the parent; it is normalised.
     void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r); }
+    /// Set the scale relative to the parent (no check: 0 makes the world-to-local matrix singular).
     void setLocalScale(const glm::vec3& s) { localScale_ = s; }
+    /// Set the local rotation from Euler angles in degrees (see eulerToQuat).
     void setLocalEulerAngles(const glm::vec3& degrees);
 
-    // world pose
+    // world pose (computed through the parents on every call)
+
+    /// @return the position in world space
     glm::vec3 position() const;
+    /// @return the rotation in world space (unit length)
     glm::quat rotation() const;
+    /// @return the world rotation as Euler angles in degrees, each in [0, 360)
     glm::vec3 eulerAngles() const;
     /// @return the product of the scales up the hierarchy (exact only without rotated, scaled parents)
     glm::vec3 lossyScale() const;
+    /// Move so that the world position becomes p (the local position changes).
     void setPosition(const glm::vec3& p);
+    /// Turn so that the world rotation becomes r (normalised).
     void setRotation(const glm::quat& r);
+    /// Set the world rotation from Euler angles in degrees (see eulerToQuat).
     void setEulerAngles(const glm::vec3& degrees);
     /// @return the local-to-world matrix
     glm::mat4 localToWorld() const;
+    /// @return the world-to-local matrix (the inverse of localToWorld)
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    /// @return the local +Z axis in world space (unit length)
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    /// @return the local +Y axis in world space (unit length)
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    /// @return the local +X axis in world space (unit length)
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
     /// Move by a world-space offset.
     void translate(const glm::vec3& worldOffset) { setPosition(position() + worldOffset); }
+    /// @return a point given in this transform's space (scale included), in world space
     glm::vec3 transformPoint(const glm::vec3& local) const {
         return glm::vec3(localToWorld() * glm::vec4(local, 1));
     }
+    /// @return a world-space point in this transform's space (scale included)
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const {
         return glm::vec3(worldToLocal() * glm::vec4(world, 1));
     }
 
     // hierarchy
+
     /// @return the parent or null at the root
     Transform* parent() const { return parent_; }
-    /// Re-parent; with keepWorldPose the world pose stays, otherwise the local pose stays.
+    /// Re-parent as the last child (null: make it a root); with keepWorldPose the world pose stays,
+    /// otherwise the local pose stays. Hooks run as the object's activity in the hierarchy changes.
     /// A parent that is this transform or one of its descendants is refused (InvalidOperationError).
     void setParent(Transform* parent, bool keepWorldPose = true);
-    /// Set a parent at a given child index (-1: last).
+    /// As setParent, at a given child index (-1 or out of range: last).
     void setParentAt(Transform* parent, int index, bool keepWorldPose);
+    /// @return the number of direct children
     int childCount() const { return static_cast<int>(children_.size()); }
     /// @return child i; throws std::out_of_range for a bad index
     Transform& child(int index) const;
+    /// @return the direct children in order (a removed child leaves the list at once)
     const std::vector<Transform*>& children() const { return children_; }
+    /// @return the index among the parent's children; 0 at the root
     int siblingIndex() const;
+    /// Move to this index among the parent's children (clamped to the range); nothing at the root.
     void setSiblingIndex(int index);
-    /// @return the first direct or deeper child whose object has this name (a "/" separated path works)
+    /// @return the first direct child whose object has this name; with a "/" separated path, a
+    ///         descendant found by names level by level; this transform for an empty path; null when none
     Transform* find(const std::string& path) const;
+    /// @return true when ancestor is this transform or one of its parents
     bool isChildOf(const Transform* ancestor) const;
+    /// @return the topmost parent (this transform at the root)
     Transform& root();
 
   private:
@@ -78,9 +110,9 @@ class Transform final : public Component {
     std::vector<Transform*> children_;
 };
 
-/// Euler angles (degrees) to a rotation: q = qY * qX * qZ.
+/// Euler angles (degrees) to a rotation: q = qY * qX * qZ (Z applied first); normalised.
 glm::quat eulerToQuat(const glm::vec3& degrees);
-/// A rotation to Euler angles (degrees, each in [0, 360)).
+/// A rotation to Euler angles (degrees, each in [0, 360)); with X at ±90° Z is 0 and Y takes the turn.
 glm::vec3 quatToEuler(const glm::quat& q);
 
 } // namespace engine

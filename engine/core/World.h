@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class World;
+
 /// A facility that takes part in the frame (physics, tweens, cameras, rendering). The world calls
 /// the hooks at fixed points of the frame; see docs/architecture.md.
 class System {
@@ -31,45 +33,68 @@ class System {
     virtual void sceneUnloading() {}
     /// Lower runs first within a step.
     virtual int order() const { return 0; }
+
+    /// @return the world this system was added to; throws InvalidOperationError when it is in none
+    World& world() const;
+
+  private:
+    friend class World;
+    World* world_ = nullptr;
 };
 
+/// Owns the scene objects and runs the frame. Non-copyable; one thread.
 class World {
   public:
+    /// Create an empty world and make it the running one (World::current()) until it is destroyed; the
+    /// log stamps its entries with this world's unscaled time.
     World();
+    /// Free every object and routine without running hooks; the world running before becomes current.
     ~World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    /// @return the world that is running (the most recently constructed live one)
+    /// @return the world that is running (the most recently constructed live one); throws
+    /// InvalidOperationError when none runs
     static World& current();
+    /// @return true when a world is running
     static bool exists();
 
     // objects
-    /// Create an active, empty object in the active scene (or under parent, keeping local pose identity).
+    /// Create an active, empty object in the active scene (or under parent, in the parent's scene, with
+    /// an identity local pose). @return the new object, owned by the world
     SceneObject& createObject(std::string name, Transform* parent = nullptr);
-    /// Remove an object and its descendants: handles read empty at once, hooks run at the end of the frame.
+    /// Remove an object and its descendants: handles read empty at once, lookups skip them, their
+    /// disable and destroy hooks run at the end of the frame. An object already removed: nothing happens.
     void destroy(SceneObject& object);
-    /// Remove after a delay of scaled game time.
+    /// Remove the object once a delay of scaled game time has passed (at the end of that frame; a delay
+    /// of 0 or less removes at once). Nothing happens when the object is gone by then.
     void destroy(SceneObject& object, float delay);
+    /// Remove one component like an object: handles read empty at once, its disable and destroy hooks
+    /// run at the end of the frame. A transform cannot be removed: an error is logged, nothing changes.
     void destroy(Component& component);
     /// Run the removals requested so far now, outside the frame (tools and tests).
     void flushRemovals() { finalizeDestroyed(); }
-    /// Keep the object (a root) across scene loads.
+    /// Keep the object's root and the root's whole hierarchy across scene loads.
     void dontDestroyOnLoad(SceneObject& object);
 
-    /// While suspended, attached components get no hooks; runCreationHooks runs them in order.
+    /// While suspended, attached components get no hooks; runCreationHooks runs them in order. Calls
+    /// nest: hooks resume once every suspend has been matched by a resume.
     void suspendHooks() { ++suspended_; }
+    /// Undo one suspendHooks.
     void resumeHooks() { --suspended_; }
-    /// Run creation and enable hooks of these objects (in order) and their components.
+    /// Run creation and enable hooks of these objects (in order) and their components; removed and
+    /// inactive objects are skipped.
     void runCreationHooks(const std::vector<SceneObject*>& objectsInOrder);
 
     // lookups (loaded scenes, creation order; active and enabled only unless includeInactive)
+    /// @return the first component of type T in creation order, or null; removed ones never count
     template <class T> T* findFirst(bool includeInactive = false) const {
         for (Component* c : components_)
             if (c && !c->isDestroyed() && (includeInactive || c->isActiveAndEnabled()))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
+    /// @return every component of type T in creation order (empty when there is none)
     template <class T> std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_)
@@ -85,10 +110,15 @@ class World {
     std::vector<SceneObject*> rootObjects() const;
 
     // frame loop
-    /// Run one frame of unscaledDt seconds (steps 1 to 8).
+    /// Run one frame of unscaledDt seconds (steps 1 to 8); the clock advances by the sum of the frame
+    /// times (a measured frame in a window).
     void frame(float unscaledDt);
+    /// Take part in the frame; systems run by their order(), equal orders in the order added. The world
+    /// does not own the system; remove it before it goes away.
     void addSystem(System* system);
+    /// Stop calling the system; a system that is not part of the world: nothing happens.
     void removeSystem(System* system);
+    /// @return the first system of type T, or null
     template <class T> T* findSystem() const {
         for (System* s : systems_)
             if (auto* t = dynamic_cast<T*>(s)) return t;
@@ -98,33 +128,49 @@ class World {
     bool inPhysics() const { return inPhysics_; }
 
     // scenes
-    /// Name of the active scene.
+    /// @return the name of the active scene (empty before the first load)
     const std::string& activeSceneName() const { return sceneName_; }
+    /// @return the number of the active scene: it grows by one with every load (0 before the first)
     int activeSceneId() const { return sceneId_; }
     /// Ask for a scene load at the end of this frame; the loader creates the new scene's objects.
     /// One load at a time: a request while another is pending is logged and refused (false).
     bool requestSceneLoad(std::string name, std::function<void()> loader);
+    /// @return true while a requested load waits for the end of the frame
     bool sceneLoadPending() const { return static_cast<bool>(pendingLoader_); }
-    /// Unload every object of the loaded scenes except the surviving ones, then start a new scene.
-    /// Every load restores the time scale to 1 and the physics step to its default.
+    /// Unload every object of the loaded scenes except the surviving ones ), then start a new scene and run
+    /// the loader. Every load restores the time scale to 1 and the physics step to its default, and empties
+    /// the physics step accumulator.
     void replaceScene(const std::string& name, const std::function<void()>& loader);
 
-    // clock (read through engine::Time)
+    /// The world's time (read through engine::Time).
     struct Clock {
-        float deltaTime = 0, unscaledDeltaTime = 0;
-        double time = 0, unscaledTime = 0;
-        float timeScale = 1, physicsStep = 0.02f;
-        long frameCount = 0;
-        double physicsAccumulator = 0;
+        float deltaTime = 0;           ///< scaled frame time (the physics step inside physics)
+        float unscaledDeltaTime = 0;   ///< frame time ignoring the time scale
+        double time = 0;               ///< scaled game time since the world started
+        double unscaledTime = 0;       ///< unscaled time since the world started
+        float timeScale = 1;           ///< factor of scaled time (0 pauses game time and physics)
+        float physicsStep = 0.02f;     ///< seconds of one physics step
+        long frameCount = 0;           ///< frames begun so far
+        double physicsAccumulator = 0; ///< scaled time not yet spent in physics steps
     };
+    /// @return the clock; writing it changes the world's time (the time facade does that)
     Clock& clock() { return clock_; }
+    /// @return the clock
     const Clock& clock() const { return clock_; }
 
     // routines and invocations (used by Component)
+    /// Run the routine up to its first wait, then resume it at step 5 of the frames its waits end in.
+    /// @return its handle; an empty handle when it ended at once or the owner's object is inactive
+    /// (logged as an error; the routine does not run)
     RoutineHandle startRoutine(Component& owner, Routine routine);
+    /// Stop one routine; an unknown or finished handle: nothing happens.
     void stopRoutine(RoutineHandle handle);
+    /// Stop every routine of the owner.
     void stopRoutines(const Component& owner);
+    /// Call the target's named operation after a delay of scaled time (step 5 of the frame it is due;
+    /// dropped when the target is gone). An operation the class lacks is logged as an error, nothing runs.
     void invoke(Component& target, const std::string& operation, float delay);
+    /// Drop the target's pending calls of the operation (every operation when it is empty).
     void cancelInvoke(const Component& target, const std::string& operation);
 
     /// Run a hook and log an escaping exception as an error naming the class; the caller goes on.
@@ -137,11 +183,16 @@ class World {
             logHookException(component, hook, "unknown exception");
         }
     }
+    /// Log "Exception in HOOK of CLASS on "OBJECT": WHAT" as an error.
     static void logHookException(const Component& component, const char* hook, const char* what);
 
     // used by SceneObject and Component
+    /// A component was added to an object: it joins the lookups and, unless hooks are suspended, runs
+    /// its creation and enable hooks when the object is active.
     void attached(Component& component);
+    /// The active flag or parent of root changed: run enable or disable hooks in its hierarchy.
     void refreshActivation(SceneObject& root);
+    /// The component's enabled flag changed: run its enable or disable hook when that applies.
     void componentEnabledChanged(Component& component);
 
   private:

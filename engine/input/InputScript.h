@@ -36,26 +36,32 @@ struct InputEvent {
         Key,     ///< a keyboard key
         Touch    ///< a finger with an id
     };
+    /// What happens; Move is for pointers and touches, Cancel for touches only.
     enum class Action { Down, Move, Up, Cancel };
 
-    double time = 0.0; ///< unscaled seconds since the run started
-    Kind kind = Kind::Pointer;
-    Action action = Action::Down;
+    double time = 0.0;                 ///< unscaled seconds since the run started, >= 0
+    Kind kind = Kind::Pointer;         ///< what the event drives
+    Action action = Action::Down;      ///< what happens to it
     Key key = Key::Unknown;            ///< Key events
     int touchId = 0;                   ///< Touch events
-    std::optional<glm::vec2> position; ///< pixels; always set for down and move
+    std::optional<glm::vec2> position; ///< pixels; always set for pointer and touch down and move
 };
 
+/// A parsed script: immutable events sorted by time. A script with no events is valid.
 class InputScript {
   public:
     /// Read a script file. @throw InputScriptError naming the file, the event and what was expected
+    ///        (also when the file cannot be opened)
     static InputScript load(const std::string& path);
-    /// Read a script from text; `source` names it in error messages. @throw InputScriptError
+    /// Read a script from text; `source` names it in error messages. @throw InputScriptError for
+    ///        malformed JSON, unknown fields or a bad event (the first one found)
     static InputScript parse(const std::string& text, const std::string& source);
 
     /// Feed every event whose time lies in [frameStart, frameEnd) to the state, in time order (events of
     /// equal time in file order). Both bounds are taken 1 microsecond early, so that bounds that drifted
-    /// by rounding still put an event written at a frame's start time into that frame.
+    /// by rounding still put an event written at a frame's start time into that frame. Pointer events
+    /// move the mouse first (when they carry a position), then press or release button 0; a touch up or
+    /// cancel without a position ends where the touch is.
     void apply(double frameStart, double frameEnd, InputState& state) const;
 
     /// @return the events sorted by time

@@ -22,6 +22,9 @@
 
 namespace engine {
 
+/// The state of keys, mouse buttons, the pointer and touches for the current frame. Copyable; not
+/// thread-safe. Keys outside the enum and buttons outside 0..2 are ignored when fed and read as not
+/// pressed.
 class InputState {
   public:
     static constexpr int kMouseButtonCount = 3; ///< 0 left, 1 right, 2 middle
@@ -34,6 +37,7 @@ class InputState {
     static void setCurrent(InputState* state);
 
     // frame
+
     /// Start a new frame: clears this frame's downs and ups and deltas, removes touches that ended
     /// or were cancelled in the previous frame, and turns Began and Moved touches Stationary.
     void beginFrame();
@@ -42,13 +46,16 @@ class InputState {
     void releaseAll();
 
     // feeding
+
     /// A key went down; a key already held (auto-repeat) changes nothing.
     void pressKey(Key key);
     /// A key went up; a key not held changes nothing.
     void releaseKey(Key key);
-    /// Mouse button 0..2 went down or up; other buttons are ignored.
+    /// Mouse button 0..2 went down or up; other buttons are ignored, and so is button 0 while a real
+    /// primary touch drives it. Button 0 going down with no touch down begins touch 0, going up ends it.
     void mouseButton(int button, bool down);
-    /// The mouse moved to a position in screen pixels (origin bottom-left, y up).
+    /// The mouse moved to a position in screen pixels (origin bottom-left, y up); moves touch 0 when
+    /// mouse button 0 drives it. The frame's delta adds up every move.
     void mouseMove(glm::vec2 position);
     /// A touch event. Began adds a touch (or moves one already down with that id); Moved and
     /// Stationary move it; Ended and Cancelled finish it. Events for unknown ids are ignored. A touch
@@ -56,20 +63,27 @@ class InputState {
     void touch(int id, TouchPhase phase, glm::vec2 position);
 
     // keys
+
+    /// @return true while the key is down (after all events of this frame)
     bool keyHeld(Key key) const;
     /// @return true when the key went down this frame
     bool keyDown(Key key) const;
     /// @return true when the key went up this frame
     bool keyUp(Key key) const;
+    /// @return true while some key is down
     bool anyKeyHeld() const { return held_.any(); }
     /// @return true when some key went down this frame
     bool anyKeyDown() const { return down_.any(); }
 
     // mouse (and the primary touch)
-    /// @return false for buttons outside 0..2
+
+    /// @return true while the button is down; false for buttons outside 0..2
     bool mouseHeld(int button) const;
+    /// @return true when the button went down this frame; false for buttons outside 0..2
     bool mouseDown(int button) const;
+    /// @return true when the button went up this frame; false for buttons outside 0..2
     bool mouseUp(int button) const;
+    /// @return true while some mouse button is down
     bool anyMouseHeld() const;
     /// @return the pointer in screen pixels, origin bottom-left, y up
     glm::vec2 mousePosition() const { return mousePosition_; }
@@ -77,9 +91,12 @@ class InputState {
     glm::vec2 mouseDelta() const { return mouseDelta_; }
 
     // touches
-    /// @return the touches of this frame in the order they began
+
+    /// @return the touches of this frame in the order they began (ended ones included for the frame
+    ///         they ended in)
     const std::vector<Touch>& touches() const { return touches_; }
-    /// @return the touch with this id, or null when there is none this frame
+    /// @return the touch with this id (the first one, should an ended touch and a new one share it), or
+    ///         null when there is none this frame; valid until the next call that feeds or begins a frame
     const Touch* findTouch(int id) const;
 
   private:

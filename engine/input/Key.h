@@ -6,7 +6,8 @@
 
 namespace engine {
 
-/// A keyboard key. The values are dense so that key state fits in small arrays.
+/// A keyboard key. The values are dense so that key state fits in small arrays; Unknown stands for a
+/// key the engine does not name.
 // clang-format off
 enum class Key : int {
     Unknown = 0,
@@ -26,14 +27,16 @@ enum class Key : int {
 };
 // clang-format on
 
-/// Number of key values including Unknown.
+/// Number of key values including Unknown (the size of arrays indexed by Key).
 inline constexpr int kKeyCount = static_cast<int>(Key::Count);
 
-/// @return the key named by text ("R", "r", "5", "Return", "Enter", "Escape", "Space", "Left", ...),
-/// case-insensitive; nothing when the name is not known
+/// @return the key named by text ("R", "r", "5", "Return", "Enter", "Escape", "Esc", "Space", "Left",
+///         "LeftArrow", "LeftShift", "F1", ...), case-insensitive; nothing when the name is not known
+///         (also for "Unknown")
 std::optional<Key> keyFromName(std::string_view name);
 
-/// @return the canonical name of a key ("R", "5", "Return", "Left", ...), "Unknown" for anything else
+/// @return the canonical name of a key ("R", "5", "Return", "Left", ...), which keyFromName reads back;
+///         "Unknown" for Unknown, Count and values outside the enum
 std::string_view keyName(Key key);
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+// One finger on the screen and its phase within a frame, as InputState reports them.
 
 #include <glm/vec2.hpp>
 
@@ -21,7 +22,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-/// @return "Began", "Moved", "Stationary", "Ended" or "Cancelled"
+/// @return "Began", "Moved", "Stationary", "Ended" or "Cancelled" (the enumerator's name)
 const char* touchPhaseName(TouchPhase phase);
 
 } // namespace engine

@@ -12,7 +12,7 @@
 namespace engine {
 
 void ParticleSystem::awake() {
-    World& w = World::current();
+    World& w = gameObject().world();
     particles_.resize(static_cast<std::size_t>(std::max(0, maxParticles)));
     for (auto& p : particles_) {
         // Particles live in world space: they are roots, removed with the emitter.
@@ -29,7 +29,7 @@ void ParticleSystem::awake() {
 
 void ParticleSystem::onDestroy() {
     for (auto& p : particles_)
-        if (SceneObject* o = p.object.get()) World::current().destroy(*o);
+        if (SceneObject* o = p.object.get()) gameObject().world().destroy(*o);
 }
 
 void ParticleSystem::Play() {

@@ -11,8 +11,10 @@
 
 namespace engine::physics {
 
+/// The starting state of a collider. createCollider throws PhysicsError for a bad shape size, a layer
+/// outside 0..31, a non-finite pose or a body handle that is stale.
 struct ColliderDesc {
-    Shape shape = BoxShape{};
+    Shape shape = BoxShape{};   ///< size in metres before scale
     BodyId body;                ///< the body it is part of; none = a static collider placed from outside
     Pose pose;                  ///< relative to the body when it has one, else in world space
     glm::vec3 scale{1.0f};      ///< multiplies the shape's size (not the pose); signs are ignored

@@ -10,10 +10,10 @@ namespace engine::physics {
 
 /// Handle to a rigid body. A default-constructed handle means "no body".
 struct BodyId {
-    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu; ///< the slot of the "no body" value
 
-    std::uint32_t slot = kNoSlot;
-    std::uint32_t generation = 0;
+    std::uint32_t slot = kNoSlot; ///< index into the world's body table
+    std::uint32_t generation = 0; ///< generation of the slot when the body was created
 
     /// @return true unless this is the "no body" value (it says nothing about the body being alive)
     constexpr bool valid() const { return slot != kNoSlot; }
@@ -24,10 +24,10 @@ struct BodyId {
 
 /// Handle to a collider. A default-constructed handle means "no collider".
 struct ColliderId {
-    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu; ///< the slot of the "no collider" value
 
-    std::uint32_t slot = kNoSlot;
-    std::uint32_t generation = 0;
+    std::uint32_t slot = kNoSlot; ///< index into the world's collider table
+    std::uint32_t generation = 0; ///< generation of the slot when the collider was created
 
     /// @return true unless this is the "no collider" value (it says nothing about the collider being alive)
     constexpr bool valid() const { return slot != kNoSlot; }

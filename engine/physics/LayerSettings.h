@@ -28,12 +28,15 @@ constexpr std::uint32_t layerBit(int layer) {
 /// A malformed layers asset; the message names the file, the place in it and what was expected.
 class LayerSettingsError : public std::runtime_error {
   public:
+    /// An error with this message (already naming file and place).
     explicit LayerSettingsError(const std::string& what) : std::runtime_error(what) {}
 };
 
+/// Names and collision matrix of the layers; a copyable value. Layer numbers outside 0..31 throw
+/// PhysicsError.
 class LayerSettings {
   public:
-    static constexpr int kLayerCount = 32;
+    static constexpr int kLayerCount = 32; ///< layers 0..31, one bit each in a mask
 
     /// Layer 0 named "Default", the rest unnamed, all pairs colliding.
     LayerSettings();
@@ -65,6 +68,7 @@ class LayerSettings {
     /// @return the mask of the layers that collide with this one. @throws PhysicsError on a bad layer
     std::uint32_t collisionMask(int layer) const;
 
+    /// @return true when every name and every matrix entry are the same
     friend bool operator==(const LayerSettings&, const LayerSettings&) = default;
 
   private:

@@ -6,8 +6,10 @@
 
 namespace engine::physics {
 
+/// A programming error against the physics API; the message says which value was wrong.
 class PhysicsError : public std::logic_error {
   public:
+    /// An error with this message.
     explicit PhysicsError(const std::string& what) : std::logic_error(what) {}
 };
 

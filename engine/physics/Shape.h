@@ -17,15 +17,17 @@ struct SphereShape {
     float radius = 0.5f; ///< > 0
 };
 
+/// The local axis a capsule's length lies along.
 enum class CapsuleAxis { X, Y, Z };
 
 /// A capsule centred on the collider's origin, its length along one local axis.
 struct CapsuleShape {
-    float radius = 0.5f; ///< > 0
-    float height = 2.0f; ///< tip to tip, caps included; below 2 * radius it is a sphere
-    CapsuleAxis axis = CapsuleAxis::Y;
+    float radius = 0.5f;               ///< > 0
+    float height = 2.0f;               ///< tip to tip, caps included; below 2 * radius it is a sphere
+    CapsuleAxis axis = CapsuleAxis::Y; ///< the local axis of its length
 };
 
+/// One of the shapes; a collider has exactly one.
 using Shape = std::variant<BoxShape, SphereShape, CapsuleShape>;
 
 } // namespace engine::physics

@@ -8,9 +8,10 @@ namespace engine {
 
 /// An axis-aligned box, given by its corners.
 struct Aabb {
-    glm::vec3 min{0.0f};
-    glm::vec3 max{0.0f};
+    glm::vec3 min{0.0f}; ///< the corner with the smallest coordinates
+    glm::vec3 max{0.0f}; ///< the corner with the largest coordinates
 
+    /// @return the point midway between the corners
     glm::vec3 center() const { return (min + max) * 0.5f; }
     /// @return half the size along each axis
     glm::vec3 extents() const { return (max - min) * 0.5f; }
@@ -21,7 +22,7 @@ struct Aabb {
 /// A sphere, given by centre and radius.
 struct BoundingSphere {
     glm::vec3 center{0.0f};
-    float radius = 0.0f;
+    float radius = 0.0f; ///< same units as center, >= 0
 };
 
 inline Aabb Aabb::transformed(const glm::mat4& m) const {

@@ -18,24 +18,25 @@ namespace engine {
 
 /// The part of the window a camera draws to, in pixels from the bottom-left corner.
 struct Viewport {
-    float x = 0.0f;
-    float y = 0.0f;
-    float width = 1.0f;
-    float height = 1.0f;
+    float x = 0.0f;      ///< left edge, pixels
+    float y = 0.0f;      ///< bottom edge, pixels
+    float width = 1.0f;  ///< pixels
+    float height = 1.0f; ///< pixels
 };
 
 /// A half-line from an origin along a unit direction.
 struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    glm::vec3 origin{0.0f};                ///< world space
+    glm::vec3 direction{0.0f, 0.0f, 1.0f}; ///< unit length when made by screenPointToRay
 
+    /// @return the point `distance` world units along the ray
     glm::vec3 at(float distance) const { return origin + direction * distance; }
 };
 
 /// The six planes of a view volume, normals pointing inwards; a point p is inside plane i when
 /// dot(planes[i].xyz, p) + planes[i].w >= 0. Order: left, right, bottom, top, near, far.
 struct Frustum {
-    std::array<glm::vec4, 6> planes;
+    std::array<glm::vec4, 6> planes; ///< xyz = unit inward normal, w = offset
 
     /// @return the planes of the volume that a view-projection matrix maps into clip space
     static Frustum fromViewProjection(const glm::mat4& viewProjection);
@@ -63,9 +64,11 @@ Ray screenPointToRay(const glm::vec2& screenPoint, const glm::mat4& view, const 
 // visibility
 /// @return true when some part of the box (world space) may lie inside the view volume (conservative)
 bool isVisible(const Aabb& worldBounds, const glm::mat4& viewProjection);
+/// @return as above, against planes already taken from a view-projection matrix
 bool isVisible(const Aabb& worldBounds, const Frustum& frustum);
 /// @return true when some part of the sphere (world space) lies inside the view volume (conservative)
 bool isVisible(const BoundingSphere& worldBounds, const glm::mat4& viewProjection);
+/// @return as above, against planes already taken from a view-projection matrix
 bool isVisible(const BoundingSphere& worldBounds, const Frustum& frustum);
 
 } // namespace engine

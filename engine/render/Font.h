@@ -20,6 +20,7 @@ struct GlyphQuad {
     glm::vec2 uvMin, uvMax; ///< atlas texture coordinates (v = 0 at the bottom of the atlas)
 };
 
+/// A loaded font and its atlas; made by load(), non-copyable.
 class Font {
   public:
     /// Where the packaged fonts live.
@@ -29,6 +30,7 @@ class Font {
     /// Read a TTF file and build its atlas (Latin-1 and common punctuation). @throw RenderError naming the
     /// file
     static std::unique_ptr<Font> load(const std::string& path);
+    /// Frees the font's file and atlas.
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;

@@ -8,17 +8,24 @@
 
 namespace engine {
 
+/// The GL objects behind a Renderer, keyed by the Renderer's slot indices; non-copyable. Needs the GL
+/// context current on every call.
 class GlBackend {
   public:
     /// Load GL functions and build shaders. @throw RenderError without a usable GL 3.3 context
     GlBackend();
+    /// Deletes every GL object it made.
     ~GlBackend();
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;
 
+    /// Upload the vertex and index buffers of a mesh into the slot (the slot must be free).
     void createMesh(std::uint32_t slot, const MeshData& data);
+    /// Delete the slot's buffers; an unknown or empty slot is ignored.
     void destroyMesh(std::uint32_t slot);
+    /// Upload an RGBA image into the slot as a repeating, mipmapped texture.
     void createTexture(std::uint32_t slot, const Image& image);
+    /// Delete the slot's texture; an unknown or empty slot is ignored.
     void destroyTexture(std::uint32_t slot);
 
     /// Draw a frame; adds draw calls and triangles to the stats.

@@ -1,4 +1,5 @@
 #pragma once
+// The one error type of engine/render.
 
 #include <stdexcept>
 
@@ -8,6 +9,7 @@ namespace engine {
 /// renderer (a stale handle). The message names the file and the place where there is one.
 class RenderError : public std::runtime_error {
   public:
+    /// An error with this message.
     using std::runtime_error::runtime_error;
 };
 

@@ -20,16 +20,12 @@ Renderer::~Renderer() = default;
 // meshes
 
 MeshHandle Renderer::createMesh(const MeshData& data) {
-    auto free = std::find_if(meshes_.begin(), meshes_.end(), [](const MeshSlot& s) { return !s.alive; });
-    if (free == meshes_.end()) free = meshes_.insert(meshes_.end(), MeshSlot{});
-    auto slot = static_cast<std::uint32_t>(free - meshes_.begin());
-    free->alive = true;
-    ++free->generation;
-    free->bounds = data.bounds();
-    free->triangles = int(data.indices.size() / 3);
-    free->path.clear();
-    if (gl_) gl_->createMesh(slot, data);
-    return MeshHandle{slot, free->generation};
+    MeshHandle h = meshes_.add();
+    MeshSlot& slot = *meshes_.find(h);
+    slot.bounds = data.bounds();
+    slot.triangles = int(data.indices.size() / 3);
+    if (gl_) gl_->createMesh(h.index, data);
+    return h;
 }
 
 MeshHandle Renderer::primitive(Primitive p) {
@@ -42,29 +38,29 @@ MeshHandle Renderer::loadMesh(const std::string& objPath) {
     auto cached = meshByPath_.find(objPath);
     if (cached != meshByPath_.end() && isValid(cached->second)) return cached->second;
     MeshHandle h = createMesh(loadObj(objPath));
-    meshes_[h.index].path = objPath;
+    meshes_.find(h)->path = objPath;
     meshByPath_[objPath] = h;
     return h;
 }
 
 void Renderer::destroyMesh(MeshHandle mesh) {
-    if (!isValid(mesh)) return;
-    MeshSlot& s = meshes_[mesh.index];
-    if (!s.path.empty()) meshByPath_.erase(s.path);
-    s.alive = false;
+    const MeshSlot* s = meshes_.find(mesh);
+    if (!s) return;
+    if (!s->path.empty()) meshByPath_.erase(s->path);
+    meshes_.remove(mesh);
     if (gl_) gl_->destroyMesh(mesh.index);
 }
 
 bool Renderer::isValid(MeshHandle mesh) const {
-    return mesh.generation != 0 && mesh.index < meshes_.size() && meshes_[mesh.index].alive &&
-           meshes_[mesh.index].generation == mesh.generation;
+    return meshes_.isValid(mesh);
 }
 
 const Renderer::MeshSlot& Renderer::meshSlot(MeshHandle mesh) const {
-    if (!isValid(mesh))
+    const MeshSlot* slot = meshes_.find(mesh);
+    if (!slot)
         throw RenderError(mesh ? "the mesh handle is stale (its mesh was destroyed)"
                                : "the mesh handle is empty");
-    return meshes_[mesh.index];
+    return *slot;
 }
 
 Aabb Renderer::meshBounds(MeshHandle mesh) const {
@@ -76,45 +72,39 @@ Aabb Renderer::meshBounds(MeshHandle mesh) const {
 TextureHandle Renderer::createTexture(const Image& image) {
     if (image.empty() || image.pixels.size() != size_t(image.width) * image.height * 4)
         throw RenderError("cannot make a texture of an empty or malformed image");
-    auto free =
-        std::find_if(textures_.begin(), textures_.end(), [](const TextureSlot& s) { return !s.alive; });
-    if (free == textures_.end()) free = textures_.insert(textures_.end(), TextureSlot{});
-    auto slot = static_cast<std::uint32_t>(free - textures_.begin());
-    free->alive = true;
-    ++free->generation;
-    free->size = {image.width, image.height};
-    free->path.clear();
-    if (gl_) gl_->createTexture(slot, image);
-    return TextureHandle{slot, free->generation};
+    TextureHandle h = textures_.add();
+    textures_.find(h)->size = {image.width, image.height};
+    if (gl_) gl_->createTexture(h.index, image);
+    return h;
 }
 
 TextureHandle Renderer::loadTexture(const std::string& path) {
     auto cached = textureByPath_.find(path);
     if (cached != textureByPath_.end() && isValid(cached->second)) return cached->second;
     TextureHandle h = createTexture(loadImage(path));
-    textures_[h.index].path = path;
+    textures_.find(h)->path = path;
     textureByPath_[path] = h;
     return h;
 }
 
 void Renderer::destroyTexture(TextureHandle texture) {
-    if (!isValid(texture)) return;
-    TextureSlot& s = textures_[texture.index];
-    if (!s.path.empty()) textureByPath_.erase(s.path);
-    s.alive = false;
+    const TextureSlot* s = textures_.find(texture);
+    if (!s) return;
+    if (!s->path.empty()) textureByPath_.erase(s->path);
+    textures_.remove(texture);
     if (gl_) gl_->destroyTexture(texture.index);
 }
 
 bool Renderer::isValid(TextureHandle texture) const {
-    return texture.generation != 0 && texture.index < textures_.size() && textures_[texture.index].alive &&
-           textures_[texture.index].generation == texture.generation;
+    return textures_.isValid(texture);
 }
 
 const Renderer::TextureSlot& Renderer::textureSlot(TextureHandle texture) const {
-    if (!isValid(texture))
+    const TextureSlot* slot = textures_.find(texture);
+    if (!slot)
         throw RenderError(texture ? "the texture handle is stale (its texture was destroyed)"
                                   : "the texture handle is empty");
-    return textures_[texture.index];
+    return *slot;
 }
 
 glm::ivec2 Renderer::textureSize(TextureHandle texture) const {
@@ -209,7 +199,7 @@ void Renderer::endFrame() {
         if (!gl_)
             for (const auto* list : {&pass.opaque, &pass.transparent})
                 for (const DrawItem& item : *list)
-                    stats.triangles += meshes_[item.mesh].triangles;
+                    stats.triangles += meshes_.atSlot(item.mesh).triangles;
     }
     if (gl_) gl_->render(frame_, stats);
     stats_ = stats;

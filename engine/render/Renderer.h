@@ -20,6 +20,7 @@
 #include "Primitives.h"
 #include "RenderCamera.h"
 #include "RenderHandles.h"
+#include "SlotPool.h"
 
 #include <array>
 #include <glm/mat4x4.hpp>
@@ -42,13 +43,14 @@ struct FrameStats {
     int meshesCulled = 0;    ///< of those, outside their camera's view volume
     int drawCalls = 0;       ///< GL draw calls issued (0 headless)
     int triangles = 0;       ///< triangles of the meshes drawn
-    int lines = 0;
-    int items2D = 0; ///< rectangles and texts
+    int lines = 0;           ///< debug lines of all camera passes
+    int items2D = 0;         ///< rectangles and texts
 };
 
 /// Owns GPU resources; not copyable. Handles from one renderer mean nothing to another.
 class Renderer {
   public:
+    /// Where the renderer draws; fixed at construction.
     enum class Backend {
         OpenGl,  ///< draws through the current GL context
         Headless ///< no GL; keeps resources and submissions only
@@ -57,14 +59,17 @@ class Renderer {
     /// @throw RenderError when the OpenGL backend cannot start (no context, GL older than 3.3, shader
     /// failure)
     explicit Renderer(Backend backend);
+    /// Frees every mesh and texture it made (OpenGL: the context must still be current).
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    /// @return the backend chosen at construction
     Backend backend() const { return backend_; }
 
     // meshes
-    /// Upload a mesh. @return its handle
+    /// Upload a mesh (its indices must lie inside its vertices; this is not checked).
+    /// @return its handle, never empty
     MeshHandle createMesh(const MeshData& data);
     /// @return the shared mesh of a built-in primitive (made on first use)
     MeshHandle primitive(Primitive primitive);
@@ -73,18 +78,22 @@ class Renderer {
     MeshHandle loadMesh(const std::string& objPath);
     /// Free a mesh; its handle (and copies) become stale. An empty or stale handle is ignored.
     void destroyMesh(MeshHandle mesh);
+    /// @return true when the handle is not empty and its mesh has not been destroyed
     bool isValid(MeshHandle mesh) const;
     /// @return the mesh's box in its own space. @throw RenderError for an empty or stale handle
     Aabb meshBounds(MeshHandle mesh) const;
 
     // textures
     /// Upload an image (rows top to bottom; uv (0, 0) is its bottom-left). Repeats, mipmapped.
+    /// @return its handle, never empty. @throw RenderError for an empty image or one whose pixel count
+    /// does not match its size
     TextureHandle createTexture(const Image& image);
     /// Load a PNG (or JPEG, TGA, BMP); the same path gives the same handle while that texture lives.
-    /// @throw RenderError naming the file
+    /// @throw RenderError naming the file (unreadable or not an image)
     TextureHandle loadTexture(const std::string& path);
     /// Free a texture; its handle becomes stale. An empty or stale handle is ignored.
     void destroyTexture(TextureHandle texture);
+    /// @return true when the handle is not empty and its texture has not been destroyed
     bool isValid(TextureHandle texture) const;
     /// @return width and height in pixels. @throw RenderError for an empty or stale handle
     glm::ivec2 textureSize(TextureHandle texture) const;
@@ -110,12 +119,15 @@ class Renderer {
 
     // 2D layer (drawable pixels, origin bottom-left, drawn after all camera passes in call order)
     /// A filled rectangle, optionally textured (uvRect = u0, v0, u1, v1) and with rounded corners.
+    /// @throw RenderError for a stale texture handle
     void drawRect2D(const Rect& rect, const glm::vec4& color, TextureHandle texture = {},
                     const CornerRadii& radii = {}, const glm::vec4& uvRect = {0, 0, 1, 1});
     /// A line or block of UTF-8 text ('\n' breaks lines); `position` is the aligned point.
+    /// @throw RenderError when the font file cannot be loaded (it is loaded on first use)
     void drawText(std::string_view text, glm::vec2 position, float pixelSize, const glm::vec4& color,
                   TextAlign align = {}, FontStyle style = FontStyle::Regular);
-    /// @return width of the widest line and height of the block in pixels (works headless too)
+    /// @return width of the widest line and height of the block in pixels (works headless too).
+    /// @throw RenderError when the font file cannot be loaded
     glm::vec2 measureText(std::string_view text, float pixelSize, FontStyle style = FontStyle::Regular) const;
 
     // screenshots
@@ -128,51 +140,51 @@ class Renderer {
     struct DrawItem {
         std::uint32_t mesh;    ///< slot
         std::uint32_t texture; ///< slot + 1, 0 for none
-        Material material;
-        glm::mat4 model;
-        float depth; ///< along the camera's forward, for sorting
+        Material material;     ///< as submitted (its texture handle checked at draw())
+        glm::mat4 model;       ///< model-to-world matrix
+        float depth;           ///< along the camera's forward, for sorting
     };
+    /// One end of a debug line.
     struct LineVertex {
-        glm::vec3 position;
-        glm::vec4 color;
+        glm::vec3 position; ///< world space
+        glm::vec4 color;    ///< RGBA
     };
+    /// One setCamera() and what was submitted for it, filled in draw order by endFrame().
     struct CameraPass {
-        RenderCamera camera;
-        Frustum frustum; ///< of camera, for culling
-        std::vector<DrawItem> opaque, transparent;
+        RenderCamera camera;                       ///< as given to setCamera()
+        Frustum frustum;                           ///< of camera, for culling
+        std::vector<DrawItem> opaque, transparent; ///< visible submissions, split by Material::transparent
         std::vector<std::uint32_t> opaqueOrder, transparentOrder; ///< drawing order: indices into the lists
-        std::vector<LineVertex> lines;
+        std::vector<LineVertex> lines;                            ///< two vertices per line
     };
+    /// One rectangle or text of the 2D layer.
     struct Item2D {
-        enum class Kind { Rect, Text } kind;
-        Rect rect;
-        glm::vec4 color;
-        std::uint32_t texture; ///< slot + 1, 0 for none; text: the font atlas
-        CornerRadii radii;
-        glm::vec4 uvRect;
-        std::size_t firstGlyph, glyphCount; ///< text: range in Frame::glyphs
-        float sharpness;                    ///< text: screen pixels per atlas pixel
+        enum class Kind { Rect, Text } kind; ///< a Rect uses rect, radii and uvRect; a Text its glyphs
+        Rect rect;                           ///< drawable pixels
+        glm::vec4 color;                     ///< RGBA
+        std::uint32_t texture;               ///< slot + 1, 0 for none; text: the font atlas
+        CornerRadii radii;                   ///< pixels
+        glm::vec4 uvRect;                    ///< u0, v0, u1, v1 of the texture
+        std::size_t firstGlyph, glyphCount;  ///< text: range in Frame::glyphs
+        float sharpness;                     ///< text: screen pixels per atlas pixel
     };
+    /// Everything submitted between beginFrame() and endFrame().
     struct Frame {
-        glm::ivec2 drawableSize{0};
-        DirectionalLight light;
-        glm::vec3 ambient{0.4f};
-        std::vector<CameraPass> passes;
-        std::vector<Item2D> items2D;
-        std::vector<GlyphQuad> glyphs;
+        glm::ivec2 drawableSize{0};     ///< pixels, as given to beginFrame()
+        DirectionalLight light;         ///< as last set by setLighting()
+        glm::vec3 ambient{0.4f};        ///< RGB, as last set by setLighting()
+        std::vector<CameraPass> passes; ///< in setCamera() order
+        std::vector<Item2D> items2D;    ///< in call order
+        std::vector<GlyphQuad> glyphs;  ///< of every text item, each item naming its range
     };
 
   private:
     struct MeshSlot {
-        std::uint32_t generation = 0;
-        bool alive = false;
         Aabb bounds;
         int triangles = 0;
         std::string path; ///< loaded from, for the cache
     };
     struct TextureSlot {
-        std::uint32_t generation = 0;
-        bool alive = false;
         glm::ivec2 size{0};
         std::string path;
     };
@@ -186,8 +198,8 @@ class Renderer {
     Backend backend_;
     std::unique_ptr<GlBackend> gl_; ///< null headless
     // resources
-    std::vector<MeshSlot> meshes_;
-    std::vector<TextureSlot> textures_;
+    SlotPool<MeshHandle, MeshSlot> meshes_;
+    SlotPool<TextureHandle, TextureSlot> textures_;
     std::map<std::string, MeshHandle> meshByPath_;
     std::map<std::string, TextureHandle> textureByPath_;
     std::array<MeshHandle, 6> primitives_{};

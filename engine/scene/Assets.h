@@ -10,38 +10,50 @@
 
 namespace engine {
 
+/// The process-wide assets folder, static only. Names that come from files or the command line are
+/// resolved here so that they never lead outside the folder.
 class Assets {
   public:
-    /// Set the assets folder (the default is the one the build was configured with).
+    /// Set the assets folder (the default is the one the build was configured with). Caches of assets
+    /// read before are kept.
     static void setRoot(const std::filesystem::path& root);
+    /// @return the assets folder as set (not made absolute)
     static const std::filesystem::path& root();
 
     /// Turn an asset name ("templates/StickPiece") into a file inside the assets folder, adding the
-    /// extension when the name has none. Names that are absolute, contain "..", backslashes or
-    /// control characters, or resolve outside the folder throw AssetError.
+    /// extension (with its dot, e.g. ".json") when the name has none. Names that are empty or absolute,
+    /// have a "." or ".." part, backslashes, colons or control characters, or resolve (through links)
+    /// outside the folder throw AssetError. The file need not exist.
     static std::filesystem::path resolve(const std::string& name, const std::string& extension);
-    /// @return the parsed JSON of an asset file; AssetError names the file and the line on failure
+    /// @return the parsed JSON of an asset file; AssetError names the file, and the line and column of
+    ///         malformed JSON, when it cannot be read or parsed
     static Json readJson(const std::filesystem::path& file);
-    /// @return the file's path relative to the assets folder, for messages
+    /// @return the file's path relative to the assets folder ("/"-separated), for messages; the path as
+    ///         given when it is not inside the folder
     static std::string displayName(const std::filesystem::path& file);
 };
 
 /// Settings assets: plain data classes registered with SettingsBuilder and stored as JSON in
-/// assets/resources/NAME.json as {"class": "HealthData", "fields": {...}}. Each is loaded once per
-/// process and shared.
+/// assets/resources/NAME.json as {"class": "HealthData", "fields": {...}} (both entries optional;
+/// "class", when present, must name the requested class; fields left out keep their defaults). Each
+/// is loaded once per process and shared. Static only.
 class SettingsAssets {
   public:
-    /// @return the asset with this name (e.g. "resources/BoxHealth") of the given class, loaded once;
-    /// null with a logged error when it is missing or malformed
+    /// @return the asset with this name (e.g. "resources/BoxHealth") of the given class, loaded once
+    ///         per name and class; null with a logged error when it is missing or malformed or the
+    ///         class is not a registered settings class
     static std::shared_ptr<void> load(const std::string& name, std::type_index type);
+    /// @return load(name, typeid(T)) as a T; null with a logged error as load
     template <class T> static std::shared_ptr<T> load(const std::string& name) {
         return std::static_pointer_cast<T>(load(name, typeid(T)));
     }
-    /// Load again, replacing the cached asset (null when the load fails).
+    /// Load again from the file, replacing the cached asset. Holders of the old asset keep it.
+    /// @return the new asset; null with a logged error when the load fails (the old one is then dropped)
     static std::shared_ptr<void> reload(const std::string& name, std::type_index type);
     /// Forget every cached asset (tests).
     static void clearCache();
-    /// @return the same as load but throws AssetError with the reason instead of logging
+    /// @return the same as load but throws AssetError with the reason instead of logging (every field
+    ///         error of the file at once, one per line)
     static std::shared_ptr<void> loadOrThrow(const std::string& name, std::type_index type);
 };
 

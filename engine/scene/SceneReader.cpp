@@ -1,6 +1,7 @@
 #include "engine/scene/SceneReader.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Assets.h"
@@ -28,12 +29,13 @@ struct Place {
 };
 } // namespace
 
-SceneReader::SceneReader(std::string file) : file_(std::move(file)), scope_(std::make_shared<Scope>()) {
-    World::current().suspendHooks();
+SceneReader::SceneReader(World& world, std::string file)
+    : world_(world), file_(std::move(file)), scope_(std::make_shared<Scope>()) {
+    world_.suspendHooks();
 }
 
 SceneReader::~SceneReader() {
-    World::current().resumeHooks();
+    world_.resumeHooks();
 }
 
 void SceneReader::error(const std::string& message) {
@@ -132,7 +134,7 @@ SceneObject* SceneReader::readObject(const Json& spec, Transform* parent) {
             error("expected a text, found " + jsonKind(spec["name"]));
         }
     }
-    SceneObject& o = World::current().createObject(name, parent);
+    SceneObject& o = world_.createObject(name, parent);
     created_.push_back(&o);
     readObjectBody(o, spec, false);
     if (spec.contains("components")) {
@@ -199,7 +201,7 @@ void SceneReader::readObjectBody(SceneObject& o, const Json& spec, bool isOverri
             if (o.transform().parent())
                 error("only objects at the top of a scene can survive scene loads");
             else
-                World::current().dontDestroyOnLoad(o);
+                world_.dontDestroyOnLoad(o);
         }
     }
     readPose(o, spec);
@@ -379,9 +381,8 @@ bool SceneReader::finish() {
     }
     fixups_.clear();
     if (!errors_.empty()) {
-        World& w = World::current();
         for (SceneObject* o : created_)
-            if (!o->isDestroyed() && !o->transform().parent()) w.destroy(*o);
+            if (!o->isDestroyed() && !o->transform().parent()) world_.destroy(*o);
         // Nothing ran yet, so the objects can go without waiting for the end of the frame.
         created_.clear();
         return false;
@@ -390,10 +391,9 @@ bool SceneReader::finish() {
 }
 
 void SceneReader::runHooks() {
-    World& w = World::current();
-    w.resumeHooks();
-    w.runCreationHooks(created_);
-    w.suspendHooks(); // balanced by the destructor
+    world_.resumeHooks();
+    world_.runCreationHooks(created_);
+    world_.suspendHooks(); // balanced by the destructor
 }
 
 } // namespace engine

@@ -11,33 +11,50 @@
 namespace engine {
 
 class SceneObject;
+class World;
 class Transform;
 class Template;
 
 /// One load: objects are created with hooks suspended, references resolved once all exist, then the
-/// creation hooks run in order. Any error undoes the whole load.
+/// creation hooks run in order. An error in the file removes the top-level objects it created (see
+/// finish). Needs a running World (InvalidOperationError otherwise); hooks stay suspended for the
+/// reader's whole life. Ids and references are scoped per file: a template's ids are its own.
 class SceneReader : public ReadContext {
   public:
-    explicit SceneReader(std::string file);
+    /// Start a load into this world; file names the source in error messages. Holds the world's
+    /// hooks back until runHooks or the reader's end.
+    SceneReader(World& world, std::string file);
+    /// Resumes the world's hooks.
     ~SceneReader() override;
 
-    /// Read a scene file's {"objects": [...]} into the world.
+    /// Read a scene file's {"objects": [...]} into the world, collecting errors rather than stopping.
+    /// @return true when no error was found so far
     bool readScene(const Json& json);
-    /// Read a template's root under parent. @return the root or null
+    /// Read a template's root under parent (null: at the top), collecting errors.
+    /// @return the root, or null when it could not be made (the errors say why)
     SceneObject* readTemplate(const Template& tmpl, Transform* parent);
-    /// Resolve references; on errors remove everything created. @return true when all is well
+    /// Resolve the references read so far. On any error, removes every created object that has no
+    /// parent. @return true when all is well
     bool finish();
-    /// Run the creation hooks of everything created (after finish()).
+    /// Run the creation hooks of everything created, in creation order (after finish()).
     void runHooks();
 
+    /// @return every error found, each as "file: place: message"
     const std::vector<std::string>& errors() const { return errors_; }
+    /// @return the objects created, in creation order (empty after a failed finish)
     const std::vector<SceneObject*>& created() const { return created_; }
 
-    // ReadContext
+    // ReadContext (used by the codecs of the fields read)
+
+    /// Queue a reference {"ref": "id"} or {"ref": "id/child/path"} to resolve in finish().
     void resolveObject(const Json& spec, std::function<std::string(SceneObject*)> assign) override;
+    /// @return the settings asset, loaded once per process. @throws FieldError with the reason
     std::shared_ptr<void> settingsAsset(const std::string& name, std::type_index type) override;
+    /// @return the template, parsed once per process. @throws FieldError with the reason
     std::shared_ptr<const Template> templateAsset(const std::string& name) override;
+    /// @return the file inside the assets folder for this name. @throws FieldError for unsafe names
     std::string assetPath(const std::string& name) override;
+    /// Record an error at the current place; reading goes on.
     void error(const std::string& message) override;
 
   private:
@@ -58,6 +75,7 @@ class SceneReader : public ReadContext {
     void readComponents(SceneObject& object, const Json& list, bool overrideExisting);
     void readPose(SceneObject& object, const Json& spec);
 
+    World& world_;
     std::string file_;
     std::shared_ptr<Scope> scope_;
     std::vector<Fixup> fixups_;

@@ -71,6 +71,10 @@ void Scenes::setBuildList(std::vector<std::string> names) {
 }
 
 bool Scenes::addScene(const std::string& name) {
+    return addScene(World::current(), name);
+}
+
+bool Scenes::addScene(World& world, const std::string& name) {
     std::filesystem::path file;
     Json json;
     try {
@@ -80,7 +84,7 @@ bool Scenes::addScene(const std::string& name) {
         Log::error(e.what());
         return false;
     }
-    SceneReader reader(Assets::displayName(file));
+    SceneReader reader(world, Assets::displayName(file));
     reader.readScene(json);
     if (!reader.finish()) {
         for (const auto& e : reader.errors())
@@ -88,31 +92,39 @@ bool Scenes::addScene(const std::string& name) {
         return false;
     }
     for (auto& v : state().validators)
-        for (const auto& e : v(name, World::current()))
+        for (const auto& e : v(name, world))
             Log::error(e);
     reader.runHooks();
     return true;
 }
 
 bool Scenes::loadNow(const std::string& name) {
+    return loadNow(World::current(), name);
+}
+
+bool Scenes::loadNow(World& world, const std::string& name) {
     if (!inBuildList(name)) {
         Log::error("The scene \"" + name + "\" is not in the build list; nothing was loaded");
         return false;
     }
     bool ok = true;
-    World::current().replaceScene(name, [&] { ok = addScene(name); });
+    world.replaceScene(name, [&] { ok = addScene(world, name); });
     for (auto& l : state().listeners)
         l(name);
     return ok;
 }
 
 bool Scenes::requestLoad(const std::string& name) {
+    return requestLoad(World::current(), name);
+}
+
+bool Scenes::requestLoad(World& world, const std::string& name) {
     if (!inBuildList(name)) {
         Log::error("The scene \"" + name + "\" is not in the build list; nothing was loaded");
         return false;
     }
-    return World::current().requestSceneLoad(name, [name] {
-        addScene(name);
+    return world.requestSceneLoad(name, [&world, name] {
+        addScene(world, name);
         for (auto& l : state().listeners)
             l(name);
     });

@@ -42,7 +42,8 @@ SceneObject* Template::instantiate(Transform* parent, std::optional<glm::vec3> p
                                    std::optional<glm::quat> rotation) const {
     SceneObject* root = nullptr;
     {
-        SceneReader reader(file_);
+        // An instance joins its parent's world; a root joins the running one.
+        SceneReader reader(parent ? parent->gameObject().world() : World::current(), file_);
         root = reader.readTemplate(*this, parent);
         if (!reader.finish() || !root) {
             for (const auto& e : reader.errors())

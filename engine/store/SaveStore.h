@@ -39,13 +39,15 @@ class SaveStore {
 
     // values
 
-    /// @return the value under key; defaultValue when absent, or when stored as another type (logged)
+    /// @return the value under key; defaultValue when absent, or (logged) when stored as another type
+    ///         or out of the range of T (an integer beyond int, a float beyond float)
     template <StorableValue T> T load(const std::string& key, const T& defaultValue) const;
-    /// @return the text under key; defaultValue when absent or stored as another type (logged)
+    /// @return the text under key; defaultValue (null reads as "") when absent or stored as another
+    ///         type (logged)
     std::string load(const std::string& key, const char* defaultValue) const;
     /// Store value under key, replacing whatever was there; on disk when the call returns.
     template <StorableValue T> void save(const std::string& key, const T& value);
-    /// Store text under key; on disk when the call returns.
+    /// Store text under key (null stores ""); on disk when the call returns.
     void save(const std::string& key, const char* value);
     /// @return true when a value of any type is stored under key
     bool hasKey(const std::string& key) const;
@@ -56,7 +58,8 @@ class SaveStore {
 
     /// @return every key with its value, sorted by key (byte order)
     std::vector<StoredEntry> entries() const;
-    /// @return an object mapping each key to its value (NaN and infinities become null)
+    /// @return an object mapping each key to its value (NaN and infinities become null; invalid UTF-8 in
+    ///         keys and texts is replaced)
     nlohmann::json toJson() const;
 
     // state

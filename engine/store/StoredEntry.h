@@ -30,12 +30,13 @@ constexpr const char* storedTypeName(StoredType type) {
 
 /// A key and its value.
 struct StoredEntry {
-    std::string key;
-    StoredValue value;
+    std::string key;   ///< the text key (entries() sorts by it, byte order)
+    StoredValue value; ///< the value with its type
 
     /// @return the kind of value held
     StoredType type() const { return static_cast<StoredType>(value.index()); }
 
+    /// @return true when key, type and value are all equal
     bool operator==(const StoredEntry&) const = default;
 };
 

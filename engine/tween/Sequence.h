@@ -13,22 +13,27 @@ namespace engine {
 /// std::logic_error. A stale handle does nothing, like TweenHandle.
 class Sequence {
   public:
+    /// A stale sequence: every call does nothing.
     Sequence() = default;
 
     // building
 
     /// Put the tween at the end of the timeline. Throws std::logic_error for a delayed call, a tween that
-    /// loops for ever, one that is already playing or already in a sequence. A stale tween is skipped.
+    /// loops for ever, one that is already playing or already in a sequence, and std::invalid_argument for
+    /// a tween of another TweenSystem. A stale tween is skipped.
     Sequence& append(const TweenHandle& tween);
-    /// Put the tween at the start time of the previously added tween, so both run together.
+    /// Put the tween at the start time of the previously added tween, so both run together; the end
+    /// moves out if it ends later. Throws as append.
     Sequence& join(const TweenHandle& tween);
-    /// Put the tween at the given time from the start of the timeline (the end is not moved).
+    /// Put the tween at the given time from the start of the timeline (negative: 0). Where append puts
+    /// the next item is not moved; the sequence lasts at least until the tween ends. Throws as append.
     Sequence& insert(float time, const TweenHandle& tween);
-    /// Move the end of the timeline by the given seconds.
+    /// Move the end of the timeline by the given seconds (negative: 0).
     Sequence& appendInterval(float seconds);
-    /// Call the function when the timeline reaches its current end.
+    /// Call the function when the timeline reaches its current end. An empty function is skipped.
     Sequence& appendCallback(std::function<void()> callback);
-    /// Call the function when the timeline reaches the given time.
+    /// Call the function when the timeline reaches the given time (negative: 0); the sequence lasts at
+    /// least until then. An empty function is skipped.
     Sequence& insertCallback(float time, std::function<void()> callback);
 
     // options and playback: as the TweenHandle members of the same names

@@ -23,6 +23,7 @@ struct Record;
 /// system that made it (the process-wide one lives until exit).
 class TweenHandle {
   public:
+    /// A stale handle: every call does nothing.
     TweenHandle() = default;
 
     // state
@@ -53,11 +54,16 @@ class TweenHandle {
     TweenHandle& setRelative(bool relative = true);
     /// Turn into a from tween: reads the current value as the end, applies the given start value at once.
     /// With relative the start is current + value. Throws std::logic_error when the tween has started,
-    /// is a punch or shake, or the value type differs from the tween's.
+    /// is in a sequence, is a delayed call, a punch or shake, or the value type differs from the tween's.
+    /// A tween whose target is gone is discarded instead.
     TweenHandle& from(float value, bool relative = false);
+    /// As from(float), for a vec2 tween.
     TweenHandle& from(const glm::vec2& value, bool relative = false);
+    /// As from(float), for a vec3 tween (not a punch or shake).
     TweenHandle& from(const glm::vec3& value, bool relative = false);
+    /// As from(float), for a vec4 (colour) tween.
     TweenHandle& from(const glm::vec4& value, bool relative = false);
+    /// As from(float), for a rotation tween; with relative the start is current * value.
     TweenHandle& from(const glm::quat& value, bool relative = false);
     /// Called once when the tween completes, or when it is killed with complete = true; never when it is
     /// dropped because its target is gone. Ignored for a delayed call (its function is the completion).
@@ -82,6 +88,7 @@ class TweenHandle {
     /// current cycle) and calls onComplete. Killing a stale handle does nothing.
     void kill(bool complete = false);
 
+    /// @return true when both refer to the same tween of the same system (or are both default-made)
     bool operator==(const TweenHandle&) const = default;
 
   private:

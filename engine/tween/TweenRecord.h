@@ -16,6 +16,7 @@
 
 namespace engine::tween_detail {
 
+/// What a record is: a tween of a value, a delayed call, or a sequence.
 enum class Kind : std::uint8_t { Value, Call, Sequence };
 
 /// What a vec3 tween draws on top of (or instead of) the straight move.
@@ -52,12 +53,13 @@ template <class T> struct Track {
 /// Parameters of jumps, punches and shakes.
 struct ShapeParams {
     Shape shape = Shape::Line;
-    int count = 1;      ///< jumps, or vibrato
-    float power = 0.0f; ///< jump height
-    float elasticity = 1.0f;
+    int count = 1;                 ///< jumps, or vibrato
+    float power = 0.0f;            ///< jump height
+    float elasticity = 1.0f;       ///< punch: scale of the lobes away from the punch, 0..1
     std::vector<glm::vec3> points; ///< shake corner offsets, drawn at creation
 };
 
+/// A vec3 track with the shape it draws.
 struct Vec3Track : Track<glm::vec3> {
     ShapeParams shape;
 };
@@ -70,17 +72,20 @@ struct SequenceItem {
     std::function<void()> callback;
 };
 
+/// The timeline of a sequence.
 struct SequenceData {
     std::vector<SequenceItem> items; ///< sorted by time, insertion order among equal times
     double cursor = 0.0;             ///< where append puts the next item
     double lastStart = 0.0;          ///< start of the last tween added, where join puts the next one
-    double length = 0.0;
-    bool edge = true; ///< the next forward step also fires callbacks at its first instant
+    double length = 0.0;             ///< seconds of one pass
+    bool edge = true;                ///< the next forward step also fires callbacks at its first instant
 };
 
+/// What a record animates: nothing (a delayed call), a track of one value type, or a timeline.
 using Payload = std::variant<std::monostate, Track<float>, Track<glm::vec2>, Vec3Track, Track<glm::vec4>,
                              Track<glm::quat>, SequenceData>;
 
+/// One tween, delayed call or sequence; lives in a Chunk and is reused once discarded.
 struct Record {
     // identity and clock (touched every step)
     std::uint64_t serial = 0; ///< 0 = free or discarded
@@ -90,28 +95,31 @@ struct Record {
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::OutQuad;
     std::uint16_t flags = 0;
-    int loops = 1; ///< total cycles, -1 = for ever
-    float duration = 0.0f;
-    float delay = 0.0f;
-    double delayLeft = 0.0;
-    double cycleTime = 0.0;
-    std::int64_t cycle = 0;
-    double seqPos = -1.0; ///< nested: last position written (-1 = before its start)
+    int loops = 1;          ///< total cycles, -1 = for ever
+    float duration = 0.0f;  ///< seconds of one cycle
+    float delay = 0.0f;     ///< seconds before the first cycle, as set
+    double delayLeft = 0.0; ///< seconds of the delay still to wait
+    double cycleTime = 0.0; ///< seconds into the current cycle
+    std::int64_t cycle = 0; ///< index of the current cycle
+    double seqPos = -1.0;   ///< nested: last position written (-1 = before its start)
 
     // target and callbacks
-    const void* target = nullptr;
-    std::function<bool()> alive;
+    const void* target = nullptr;     ///< TweenTarget::id, for killTarget and isTweening
+    std::function<bool()> alive;      ///< TweenTarget::alive; empty = always alive
     std::function<void()> onComplete; ///< a delayed call keeps its function here
     std::function<void()> onUpdate;
 
-    Payload payload;
+    Payload payload; ///< the values or the timeline
 
+    /// @return true when the flag is set
     bool has(Flag f) const { return (flags & f) != 0; }
+    /// Set or clear one flag.
     void set(Flag f, bool on = true) {
         flags = on ? static_cast<std::uint16_t>(flags | f) : static_cast<std::uint16_t>(flags & ~f);
     }
 };
 
+/// Records per chunk.
 inline constexpr std::uint32_t kChunkSize = 256;
 
 /// A block of records that never moves, so a record stays put while its own callback runs.

@@ -9,7 +9,8 @@
 namespace engine {
 
 /// @return height above the straight line of a jump: power * 4 f (1 - f) with f = frac(p * jumps),
-/// so every jump peaks at power halfway and touches down at its end; 0 at p = 0 and p = 1
+/// so every jump peaks at power halfway and touches down at its end; 0 at p <= 0 and p >= 1 (jumps
+/// below 1 count as 1)
 float jumpArc(float p, float power, int jumps);
 
 /// @return offset of a punch: punch * (1 - p) * w(sin(2 pi vibrato p)), where w keeps the lobes
@@ -23,7 +24,8 @@ glm::vec3 punchOffset(const glm::vec3& punch, float p, int vibrato, float elasti
 /// @return vibrato + 2 offsets, the first and last exactly zero
 std::vector<glm::vec3> shakePoints(const glm::vec3& strength, int vibrato, float randomness, bool fadeOut);
 
-/// @return offset of a shake at p: straight lines between the points, evenly spaced in time
+/// @return offset of a shake at p: straight lines between the points, evenly spaced in time; zero at
+/// p <= 0, p >= 1 or with fewer than two points
 glm::vec3 shakeOffset(const std::vector<glm::vec3>& points, float p);
 
 } // namespace engine

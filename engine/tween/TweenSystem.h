@@ -32,7 +32,9 @@ concept TweenValue = std::same_as<T, float> || std::same_as<T, glm::vec2> || std
 /// thread). Non-copyable. Tweens, calls and clear() may be used from inside any tween callback.
 class TweenSystem {
   public:
+    /// An empty system; nothing advances it until update() is called.
     TweenSystem();
+    /// Kills everything without callbacks; handles to it must not be used afterwards.
     ~TweenSystem();
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;

@@ -16,6 +16,7 @@ namespace engine::tween_detail {
 
 // value arithmetic; rotations compose where vectors add
 
+/// @return the blend at e from a (0) to b (1); rotations slerp
 template <class T> T mixValue(const T& a, const T& b, float e) {
     // Exact at both ends (a + (b - a) * 1 can miss b by a rounding step).
     return a * (1.0f - e) + b * e;
@@ -26,6 +27,7 @@ inline glm::quat mixValue(const glm::quat& a, const glm::quat& b, float e) {
     return glm::slerp(a, b, e);
 }
 
+/// @return base moved by a relative end value (rotations: base * offset)
 template <class T> T addValue(const T& base, const T& offset) {
     return base + offset;
 }
@@ -33,6 +35,7 @@ inline glm::quat addValue(const glm::quat& base, const glm::quat& offset) {
     return base * offset;
 }
 
+/// @return the change from one value to another (rotations: to * inverse(from))
 template <class T> T changeOf(const T& from, const T& to) {
     return to - from;
 }
@@ -40,6 +43,7 @@ inline glm::quat changeOf(const glm::quat& from, const glm::quat& to) {
     return to * glm::inverse(from);
 }
 
+/// @return v moved by a change (rotations: change * v)
 template <class T> T shiftBy(const T& v, const T& change) {
     return v + change;
 }
@@ -60,6 +64,7 @@ inline glm::quat repeated(const glm::quat& change, std::int64_t k) {
     return glm::angleAxis(static_cast<float>(2.0 * half * static_cast<double>(k)), axis);
 }
 
+/// True for the payload alternatives that hold a value track.
 template <class T> struct IsTrack : std::false_type {};
 template <class T> struct IsTrack<Track<T>> : std::true_type {};
 template <> struct IsTrack<Vec3Track> : std::true_type {};
@@ -83,6 +88,7 @@ inline double playLength(const Record& r) {
 
 // values
 
+/// @return the eased value of a straight track at fraction u of the given cycle
 template <class T> T lineValue(const Record& r, const Track<T>& t, std::int64_t cycle, float u) {
     const float e = ease(r.ease, directed(r, cycle, u));
     if (r.loopType == LoopType::Incremental && cycle > 0) {
@@ -92,6 +98,7 @@ template <class T> T lineValue(const Record& r, const Track<T>& t, std::int64_t 
     return mixValue(t.start, t.end, e);
 }
 
+/// @return the value of a vec3 track at fraction u of the given cycle, its jump, punch or shake included
 inline glm::vec3 shapeValue(const Record& r, const Vec3Track& t, std::int64_t cycle, float u) {
     const ShapeParams& s = t.shape;
     if (s.shape == Shape::Line) return lineValue<glm::vec3>(r, t, cycle, u);
@@ -173,6 +180,7 @@ inline void restoreTrack(Record& r) {
 
 // user code
 
+/// @return "tween", "delayed call" or "sequence", for log messages
 inline const char* kindName(Kind kind) {
     switch (kind) {
     case Kind::Value:

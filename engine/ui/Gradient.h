@@ -11,8 +11,9 @@ namespace engine {
 
 /// One colour of a gradient at a time in 0..1.
 struct GradientColorKey {
-    float time = 0;
-    glm::vec4 color{1, 1, 1, 1};
+    float time = 0;              ///< 0..1
+    glm::vec4 color{1, 1, 1, 1}; ///< RGBA
+    /// The scene fields "time" and "color".
     static void describe(Fields<GradientColorKey>& f) {
         f.field("time", &GradientColorKey::time).field("color", &GradientColorKey::color);
     }
@@ -22,6 +23,7 @@ struct GradientColorKey {
 /// Keys are kept sorted by time; a key time outside 0..1 is an error.
 class Gradient {
   public:
+    /// No keys: evaluates to white.
     Gradient() = default;
     /// Keys in any order; times are clamped to 0..1.
     explicit Gradient(std::vector<GradientColorKey> keys);
@@ -29,13 +31,17 @@ class Gradient {
     /// @return the colour at t (clamped to 0..1): the first key's colour before it, the last one's after
     /// it, linear blends between; white when there are no keys
     glm::vec4 evaluate(float t) const;
+    /// @return the keys, sorted by time
     const std::vector<GradientColorKey>& colorKeys() const { return keys_; }
+    /// Replace the keys: any order (equal times keep their order), times clamped to 0..1.
     void setColorKeys(std::vector<GradientColorKey> keys);
 
   private:
     std::vector<GradientColorKey> keys_;
 };
 
+/// Reads a gradient from a scene or asset. Errors are reported to the read context (an unknown field, a
+/// key time outside 0..1) and leave the gradient as it was. @throw FieldError when the value is no object
 template <> struct Codec<Gradient> { static void read(const Json& j, Gradient& out, ReadContext& ctx); };
 
 } // namespace engine

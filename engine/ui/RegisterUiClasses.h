@@ -1,4 +1,5 @@
 #pragma once
+// Registration of the UI components.
 
 namespace engine {
 

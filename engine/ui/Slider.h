@@ -7,7 +7,8 @@
 namespace engine {
 
 /// The value always reads inside [minValue, maxValue] (rounded with wholeNumbers); changing the bounds
-/// keeps it inside them. valueChanged reports every change of the value read.
+/// keeps it inside them. valueChanged reports every change of the value read that a call below makes
+/// (setting wholeNumbers directly raises nothing).
 class Slider : public Component {
   public:
     bool wholeNumbers = false; ///< round the value to whole numbers
@@ -16,17 +17,23 @@ class Slider : public Component {
     float value() const;
     /// Set the value; it is clamped to the bounds (and rounded with wholeNumbers).
     void setValue(float value);
+    /// @return the lower bound as set (bounds set the wrong way round still hold the value between them)
     float minValue() const { return minValue_; }
+    /// @return the upper bound as set
     float maxValue() const { return maxValue_; }
+    /// Set the lower bound; the value is clamped into the new bounds (raising valueChanged if it moves).
     void setMinValue(float minValue);
+    /// Set the upper bound; the value is clamped into the new bounds (raising valueChanged if it moves).
     void setMaxValue(float maxValue);
     /// @return where the value lies between the bounds, 0..1; 0 when the bounds are equal
     float normalizedValue() const;
+    /// Set the value to the point at fraction (clamped to 0..1) between minValue and maxValue.
     void setNormalizedValue(float fraction);
 
-    /// Raised with the new value whenever the value read changes.
+    /// Raised with the new value whenever the value read changes through the calls above.
     Event<float> valueChanged;
 
+    /// @return false: a slider changes only through its calls
     bool wantsTicks() const override { return false; }
 
   private:

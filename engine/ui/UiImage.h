@@ -8,6 +8,8 @@
 
 namespace engine {
 
+/// A Graphic with a fill fraction, for bars and radial timers; scenes set "fillAmount" in 0..1 (a value
+/// outside is an error naming the field).
 class UiImage : public Graphic {
   public:
     /// @return the drawn fraction, 0..1

@@ -16,15 +16,21 @@
 
 namespace engine {
 
+/// Stateful translator, one per window: it remembers the sizes and which SDL finger has which touch id.
 class SdlInput {
   public:
-    /// The window size in points and the drawable size in pixels, for scaling positions.
+    /// The window size in points and the drawable size in pixels, for scaling positions (each side at
+    /// least 1; 540 x 960 for both until set).
     void setSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
-    /// Feed one event to the input state; events that are not input are ignored.
+    /// Feed one event to the input state; events that are not input are ignored, and so are key repeats,
+    /// unnamed keys, mouse buttons other than left, right and middle, mouse events that SDL made from
+    /// fingers, and finger moves or lifts of fingers not seen going down. Losing the window focus
+    /// releases everything (InputState::releaseAll) and forgets the fingers.
     void translate(const SDL_Event& event, InputState& input);
 
-    /// @return the pixel position (bottom-left origin) of a window point (top-left origin)
+    /// @return the pixel position (bottom-left origin, at the pixel centre) of a window point (top-left
+    ///         origin)
     glm::vec2 windowPointToPixels(float x, float y) const;
     /// @return the key for an SDL key code, or nothing for keys the engine does not name
     static std::optional<Key> keyFromSdl(SDL_Keycode code);

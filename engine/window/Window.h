@@ -21,30 +21,36 @@ class WindowError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// How to open the window.
 struct WindowSettings {
-    std::string title = "Stickrun";
-    int width = 540; ///< window points (portrait 9:16 by default)
-    int height = 960;
-    bool resizable = true;
-    bool highDpi = true; ///< ask for a drawable at the display's pixel density
-    bool vsync = true;
+    std::string title = "Stickrun"; ///< the title bar text
+    int width = 540;                ///< window points (portrait 9:16 by default)
+    int height = 960;               ///< window points
+    bool resizable = true;          ///< the user may resize the window
+    bool highDpi = true;            ///< ask for a drawable at the display's pixel density
+    bool vsync = true;   ///< swap with the display's refresh (see setVsync; a refusal is not reported)
     int msaaSamples = 4; ///< 0 turns multisampling off; falls back to 0 when unavailable
-    bool hidden = false; ///< for tests and benchmarks
+    bool hidden = false; ///< create the window hidden (tests and benchmarks)
 };
 
 /// Owns the SDL video subsystem, the window and the GL context; not copyable. One at a time.
 class Window {
   public:
-    /// Open the window and make its GL context current. @throw WindowError
+    /// Start SDL video, open the window centred and make its GL context current (fingers arrive as
+    /// finger events only). @throw WindowError with SDL's reason when SDL, the window or an OpenGL 3.3
+    /// core context cannot be had (SDL video is stopped again then)
     explicit Window(const WindowSettings& settings = {});
+    /// Delete the GL context, close the window and stop SDL video.
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Feed all pending events to the input state (the caller runs input.beginFrame() before).
-    /// @return false once the user asked to close the window
+    /// Feed all pending events to the input state (the caller runs input.beginFrame() before), and
+    /// follow size changes. @return false when a quit or close request was among the events (later
+    /// calls return true again unless another one comes)
     bool pollEvents(InputState& input);
-    /// Show the frame drawn since the last swap, then wait as long as the frame-rate cap asks.
+    /// Show the frame drawn since the last swap, then wait as long as the frame-rate cap asks (sleeping,
+    /// then spinning for the last millisecond or two) and measure the frame time.
     void swap();
 
     // sizes
@@ -54,15 +60,21 @@ class Window {
     glm::ivec2 windowSize() const;
 
     // timing
-    /// Cap the frame rate: swap() waits so that frames start at most `fps` times a second; 0 or less: no cap.
+    /// Cap the frame rate: swap() waits so that frames start at most `fps` times a second; 0 or less: no
+    /// cap (the default).
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    /// @return the cap in frames per second as set; 0 or less when there is none
     int targetFrameRate() const { return targetFrameRate_; }
     /// Swap with the display's refresh (true) or at once (false). @return false when the driver refused
     bool setVsync(bool on);
-    /// @return seconds between the last two swaps (uncapped; the frame clock caps it), 0 before two swaps
+    /// @return seconds between the end of the last swap and the end of the one before it (the first swap
+    ///         measures from the window's creation); not capped here, the frame clock caps it; 0 before
+    ///         the first swap
     double frameTime() const { return frameTime_; }
 
+    /// Replace the title bar text.
     void setTitle(const std::string& title);
+    /// @return the SDL window, owned by this object (valid for its lifetime)
     SDL_Window* sdlWindow() const { return window_; }
 
   private:

@@ -1,6 +1,7 @@
 #pragma once
 // The tuning of the run shared by several objects: one settings asset with six records.
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Reflect.h"
 #include "engine/render/components/MaterialAsset.h"
 #include "engine/tween/Ease.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Type tests on contacts and layer masks.
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/components/Collider.h"

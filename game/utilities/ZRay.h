@@ -1,6 +1,7 @@
 #pragma once
 // Ray casts from a transform, with debug lines (green on a hit, red on a miss).
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/components/Physics.h"

@@ -17,48 +17,56 @@ class PhysicsSystem;
 /// Its layer is the object's layer. A trigger reports overlaps and never pushes.
 class Collider : public Component {
   public:
-    bool isTrigger = false;
-    glm::vec3 center{0.0f};
+    bool isTrigger = false; ///< overlaps only (trigger callbacks); followed every physics step
+    glm::vec3 center{0.0f}; ///< where the shape sits, in the object's local space; followed every step
 
     /// @return the body it moves with: a Rigidbody on its object or the nearest ancestor, or null
     Rigidbody* attachedRigidbody() const;
     /// @return the world-space centre of the collider
     glm::vec3 worldCenter() const;
 
+    /// Register with the running physics system; the physics collider is made on its next step.
     void onEnable() override;
+    /// Disable the physics collider: its contacts end on the next step and rays no longer hit it.
     void onDisable() override;
+    /// Remove the physics collider from the world.
     void onDestroy() override;
+    /// @return false: colliders need no per-frame tick
     bool wantsTicks() const override { return false; }
 
   protected:
     friend class PhysicsSystem;
-    /// The shape before the object's scale.
+    /// The shape before the object's scale, with sizes raised to at least 1e-4 m. Read once, when the
+    /// physics collider is made.
     virtual physics::Shape shape() const = 0;
     physics::ColliderId id_;
     bool registered_ = false;
 };
 
+/// A box collider.
 class BoxCollider : public Collider {
   public:
-    glm::vec3 size{1.0f};
+    glm::vec3 size{1.0f}; ///< full edge lengths in local units; read when the physics collider is made
 
   protected:
     physics::Shape shape() const override;
 };
 
+/// A sphere collider; its radius scales with the largest axis of the object's scale.
 class SphereCollider : public Collider {
   public:
-    float radius = 0.5f;
+    float radius = 0.5f; ///< local units; read when the physics collider is made
 
   protected:
     physics::Shape shape() const override;
 };
 
+/// A capsule collider along one local axis.
 class CapsuleCollider : public Collider {
   public:
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1; ///< 0 = X, 1 = Y, 2 = Z
+    float radius = 0.5f; ///< local units; read when the physics collider is made
+    float height = 2.0f; ///< tip to tip, caps included; read when the physics collider is made
+    int direction = 1;   ///< 0 = X, 1 = Y, 2 = Z (any other value counts as Y)
 
   protected:
     physics::Shape shape() const override;
@@ -66,18 +74,19 @@ class CapsuleCollider : public Collider {
 
 /// One solid contact as a callback sees it: the other party and how they touched.
 struct ContactPointInfo {
-    glm::vec3 point{0.0f};
-    glm::vec3 normal{0.0f}; ///< pointing from the other collider towards this one
-    float separation = 0.0f;
+    glm::vec3 point{0.0f};   ///< world space, midway between the two surfaces
+    glm::vec3 normal{0.0f};  ///< unit, pointing from the other collider towards this one
+    float separation = 0.0f; ///< metres between the surfaces; negative when penetrating
 };
 
+/// What a collision callback receives about the other party of a solid contact.
 struct Collision {
     Collider* collider = nullptr;      ///< the other collider
     SceneObject* gameObject = nullptr; ///< the other collider's own object
     Rigidbody* rigidbody = nullptr;    ///< the other collider's body, or null
-    glm::vec3 relativeVelocity{0.0f};
-    float impulse = 0.0f; ///< total normal impulse of this step
-    std::vector<ContactPointInfo> contacts;
+    glm::vec3 relativeVelocity{0.0f};  ///< m/s: this collider's body minus the other's, at the step's start
+    float impulse = 0.0f;              ///< N·s: total normal impulse of the reported points in this step
+    std::vector<ContactPointInfo> contacts; ///< up to four points; empty on exit
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/components/PhysicsSystem.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsError.h"

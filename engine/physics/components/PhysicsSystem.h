@@ -14,27 +14,43 @@ namespace engine {
 class Collider;
 class Rigidbody;
 
+/// The physics system of the world; the latest one made is current() until it is destroyed. Owns its
+/// PhysicsWorld; non-copyable.
 class PhysicsSystem : public System {
   public:
-    /// Layers come from assets/resources/Layers.json when it exists (else all layers collide).
+    /// Layers come from assets/resources/Layers.json when it exists (else all layers collide); a
+    /// malformed file is logged and the default layers are used. Becomes current().
     PhysicsSystem();
+    /// A system with these layers; their names are published to the scene's layer names. Becomes
+    /// current().
     explicit PhysicsSystem(const physics::LayerSettings& layers);
+    /// Forgets every component's physics ids; current() is null afterwards if it was this one.
     ~PhysicsSystem() override;
 
     /// @return the running physics system, or null
     static PhysicsSystem* current();
+    /// @return the world it steps; bodies and colliders in it belong to the components
     physics::PhysicsWorld& world() { return *world_; }
 
+    /// Sync bodies and colliders with their components, step dt seconds, write dynamic poses back to
+    /// their transforms, then call the contact callbacks. A failed step is logged and skipped.
     void physicsStep(float dt) override;
+    /// Does nothing: components remove their own bodies and colliders when destroyed.
     void sceneUnloading() override;
 
     // used by the components
+    /// Register the collider (once) and match its physics collider's enabled state.
     void add(Collider& c);
+    /// Remove the collider's physics collider (if any) and forget the component.
     void remove(Collider& c);
+    /// Register the body (once); its physics body is made by the next step or by ensureBody.
     void add(Rigidbody& b);
+    /// Remove the body's physics body (if any; its colliders become static) and forget the component.
     void remove(Rigidbody& b);
-    /// Create the body now if it does not exist yet. @return its id (empty when the body is inactive)
+    /// Create the body now if it does not exist yet.
+    /// @return its id; empty when the component is destroyed or its object inactive
     physics::BodyId ensureBody(Rigidbody& b);
+    /// Enable or disable the collider's physics collider to match isActiveAndEnabled (no-op without one).
     void syncEnabled(Collider& c);
     /// @return the collider component of a physics collider id, or null
     Collider* colliderOf(physics::ColliderId id) const;

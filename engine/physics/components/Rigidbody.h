@@ -1,4 +1,5 @@
 #pragma once
+// A rigid body as a scene component, on top of the physics world.
 
 #include "engine/core/Component.h"
 #include "engine/physics/Ids.h"
@@ -9,6 +10,7 @@ namespace engine {
 
 class PhysicsSystem;
 
+/// How AddForce and AddTorque apply their vector.
 enum class ForceMode {
     Force,          ///< continuous: N over the next step
     Impulse,        ///< instantaneous: N·s
@@ -16,28 +18,41 @@ enum class ForceMode {
     Acceleration    ///< continuous: m/s², whatever the mass
 };
 
-/// A rigid body. Kinematic bodies follow their transform; dynamic bodies drive it.
+/// A rigid body. Kinematic bodies follow their transform; dynamic bodies drive it. Colliders on its
+/// object and on descendants without a body of their own move with it. Without a running physics system
+/// the calls below do nothing (velocity() then reads what setVelocity() stored). Calls that reach the
+/// physics body throw physics::PhysicsError for a vector that is not finite.
 class Rigidbody : public Component {
   public:
-    float mass = 1.0f;
-    bool useGravity = true;
-    bool isKinematic = false;
-    float drag = 0.0f; ///< fraction of velocity lost per second
-    float angularDrag = 0.05f;
+    float mass = 1.0f;         ///< kg; read when the physics body is made (not positive: 1)
+    bool useGravity = true;    ///< read when the physics body is made
+    bool isKinematic = false;  ///< followed every physics step (setKinematic switches at once)
+    float drag = 0.0f;         ///< fraction of velocity lost per second (0..1); read when the body is made
+    float angularDrag = 0.05f; ///< as drag, for angular velocity
 
-    /// Switch between kinematic and dynamic at run time.
+    /// Switch between kinematic and dynamic at run time, making the physics body if needed.
     void setKinematic(bool kinematic);
+    /// @return m/s; before the body exists, the velocity set for it (else 0)
     glm::vec3 velocity() const;
+    /// Set the velocity in m/s; before the body exists it is kept and given to the body when made.
     void setVelocity(const glm::vec3& v);
-    glm::vec3 angularVelocity() const; ///< rad/s
+    /// @return rad/s about world axes; 0 before the body exists
+    glm::vec3 angularVelocity() const;
+    /// Set rad/s about world axes, making the physics body if needed (ignored while kinematic).
     void setAngularVelocity(const glm::vec3& v);
+    /// Push the body (units by mode). Ignored while kinematic or when the object is inactive.
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
-    /// Torque about world axes (N·m; with Impulse, N·m·s).
+    /// Torque about world axes (N·m; with Impulse or VelocityChange, an angular impulse in N·m·s).
+    /// Acceleration and VelocityChange are not scaled by inertia. Ignored while kinematic or inactive.
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
+    /// Register with the running physics system; the body is made on its next step.
     void onEnable() override;
+    /// Does nothing: the physics body stays and keeps moving while the component is disabled.
     void onDisable() override;
+    /// Remove the physics body; its colliders stay in the world without it.
     void onDestroy() override;
+    /// @return false: bodies need no per-frame tick
     bool wantsTicks() const override { return false; }
 
   private:

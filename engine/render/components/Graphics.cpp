@@ -26,15 +26,22 @@ void Screen::setSize(glm::ivec2 size) {
 
 // ---- camera -------------------------------------------------------------------------------------
 
+Camera* Camera::first(const World& world) {
+    return world.findFirst<Camera>();
+}
+
+Camera* Camera::mainCamera(const World& world) {
+    for (Camera* c : world.findAll<Camera>())
+        if (c->main) return c;
+    return first(world);
+}
+
 Camera* Camera::first() {
-    return World::exists() ? World::current().findFirst<Camera>() : nullptr;
+    return World::exists() ? first(World::current()) : nullptr;
 }
 
 Camera* Camera::mainCamera() {
-    if (!World::exists()) return nullptr;
-    for (Camera* c : World::current().findAll<Camera>())
-        if (c->main) return c;
-    return first();
+    return World::exists() ? mainCamera(World::current()) : nullptr;
 }
 
 Viewport Camera::viewport() const {

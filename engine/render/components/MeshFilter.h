@@ -1,14 +1,16 @@
 #pragma once
+// The mesh an object shows, for its MeshRenderer.
 
 #include "engine/core/Component.h"
 #include "engine/render/components/MaterialAsset.h"
 
 namespace engine {
 
-/// Which mesh an object shows.
+/// Which mesh an object shows; without a MeshRenderer beside it nothing is drawn.
 class MeshFilter : public Component {
   public:
-    MeshRef mesh{"cube"};
+    MeshRef mesh{"cube"}; ///< empty: nothing drawn; a file that fails to load is drawn as a cube (logged)
+    /// @return false: a mesh filter needs no per-frame tick
     bool wantsTicks() const override { return false; }
 };
 

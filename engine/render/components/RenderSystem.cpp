@@ -73,7 +73,7 @@ bool RenderSystem::isVisible(const MeshRenderer& renderer, const Camera& camera)
 }
 
 void RenderSystem::afterLateTicks() {
-    World& world = World::current();
+    World& world = this->world();
     std::vector<Camera*> cameras = world.findAll<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });

@@ -16,19 +16,27 @@ namespace engine {
 class MeshRenderer;
 class Camera;
 
+/// The render system of the world; the latest one made is current() until it is destroyed. Owns its
+/// Renderer; non-copyable.
 class RenderSystem : public System {
   public:
+    /// Make the renderer. Becomes current(). @throw RenderError when the OpenGL backend cannot start
     explicit RenderSystem(Renderer::Backend backend);
+    /// current() is null afterwards if it was this one.
     ~RenderSystem() override;
 
     /// @return the running render system, or null
     static RenderSystem* current();
 
+    /// @return the renderer it draws with (for overlays and tests)
     Renderer& renderer() { return *renderer_; }
+    /// Draw one frame of the current world and then call the visibility hooks of the renderers whose
+    /// visibility changed. A failed draw of one renderer is logged; the frame goes on.
     void afterLateTicks() override;
+    /// @return 100: drawing comes after the other systems of the step
     int order() const override { return 100; }
 
-    /// A debug line for the next rendered frame (world space).
+    /// A debug line for the next rendered frame (world space); dropped when no render system runs.
     static void debugLine(const glm::vec3& from, const glm::vec3& to, const glm::vec4& color);
     /// Draw calls for the 2D layer, run after the cameras every frame (the UI toolkit adds one).
     void addOverlay(std::function<void(Renderer&)> draw) { overlays_.push_back(std::move(draw)); }

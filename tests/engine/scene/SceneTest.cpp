@@ -3,6 +3,7 @@
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/core/EventList.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Assets.h"

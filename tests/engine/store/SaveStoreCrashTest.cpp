@@ -64,12 +64,19 @@ TEST(SaveStoreCrashTest, KilledWhileSavingKeepsEverySaveThatReturned) {
         int started = 0;
         ASSERT_EQ(read(fds[0], &started, sizeof started), static_cast<ssize_t>(sizeof started));
         ASSERT_EQ(started, kStarted);
+        // Every other run waits for the first returned save before the delay, so however slow the
+        // machine, many kills come while saving; the other runs also kill while the store opens.
+        const int before = lastReturned;
+        if (run % 2 == 1) {
+            int save = 0;
+            ASSERT_EQ(read(fds[0], &save, sizeof save), static_cast<ssize_t>(sizeof save));
+            lastReturned = save;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child stopped by itself";
-        const int before = lastReturned;
         for (int save; read(fds[0], &save, sizeof save) == sizeof save;)
             lastReturned = save;
         runsThatSaved += lastReturned > before ? 1 : 0;
