@@ -14,6 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/tween/components/TweenDriver.h"
 #include "engine/ui/RegisterUiClasses.h"
+#include "engine/ui/UiSystem.h"
 #include "game/animation/RegisterAnimationClasses.h"
 #include "game/cameras/RegisterCameraClasses.h"
 #include "game/core/CoreValidators.h"
@@ -26,6 +27,7 @@
 #include "game/health/RegisterHealthClasses.h"
 #include "game/track/RegisterTrackClasses.h"
 #include "game/track/TrackValidators.h"
+#include "game/ui/RegisterUIClasses.h"
 #include "game/utilities/RegisterUtilitiesClasses.h"
 #include "game/utilities/ZMath.h"
 
@@ -45,6 +47,7 @@ void registerModuleClasses() {
     Zemra::Gameplay::RegisterGameplayClasses();
     Zemra::Gameplay::RegisterGameplayValidators();
     Zemra::Cameras::RegisterCameraClasses();
+    Zemra::UI::RegisterUIClasses();
     Zemra::Gameplay::RegisterTrackClasses();
     Zemra::Gameplay::RegisterTrackValidators();
 }
@@ -57,6 +60,7 @@ void openModules(Runtime& runtime, const Options& options, bool withRendering) {
     runtime.addSystem(std::make_unique<engine::PhysicsSystem>());
     runtime.addSystem(std::make_unique<engine::RenderSystem>(
         withRendering ? engine::Renderer::Backend::OpenGl : engine::Renderer::Backend::Headless));
+    runtime.addSystem(std::make_unique<engine::UiSystem>()); // after the render system: it draws through it
 }
 
 void closeModules(Runtime&) {

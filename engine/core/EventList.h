@@ -26,8 +26,16 @@ class EventList {
     /// entry, or a std::exception from a listener, is logged and the rest run. Listeners added or
     /// removed while the listeners run take effect on the next call.
     void invoke() const;
-    /// Add a callback that invoke calls after the entries, in the order added; it cannot be removed alone.
-    void addListener(std::function<void()> callback) { listeners_.push_back(std::move(callback)); }
+    /// Add a callback that invoke calls after the entries, in the order added.
+    /// @return a token for removeListener()
+    std::size_t addListener(std::function<void()> callback) {
+        listeners_.push_back({++lastToken_, std::move(callback)});
+        return lastToken_;
+    }
+    /// Remove the callback that addListener() gave this token; unknown tokens are ignored.
+    void removeListener(std::size_t token) {
+        std::erase_if(listeners_, [token](const Listener& l) { return l.token == token; });
+    }
     /// Remove every callback added by code; the configured entries stay.
     void removeAllListeners() { listeners_.clear(); }
     /// @return the configured entries, to read or change
@@ -39,7 +47,12 @@ class EventList {
 
   private:
     std::vector<Entry> entries_;
-    std::vector<std::function<void()>> listeners_;
+    struct Listener {
+        std::size_t token;
+        std::function<void()> callback;
+    };
+    std::vector<Listener> listeners_;
+    std::size_t lastToken_ = 0;
 };
 
 /// Event lists in assets: [{"target": {"ref": "id"}, "component": "ZButton", "operation": "Click"}, ...]

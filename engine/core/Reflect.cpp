@@ -192,7 +192,7 @@ void EventList::invoke() const {
     auto listeners = listeners_;
     for (auto& l : listeners) {
         try {
-            l();
+            l.callback();
         } catch (const std::exception& ex) {
             Log::error(fmt::format("Exception in an event listener: {}", ex.what()));
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Types of the 2D layer that is drawn over the 3D scene (the UI).
 
+#include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
 namespace engine {
@@ -37,5 +38,18 @@ struct TextAlign {
 
 /// The two packaged fonts: regular and bold.
 enum class FontStyle { Regular, Bold };
+
+/// A corner of a UI quad. Four vertices make a quad (corners in the order bottom-left, bottom-right,
+/// top-right, top-left); every quad samples the UI atlas, so a run of them is one draw call.
+struct UiVertex {
+    glm::vec2 position; ///< drawable pixels, origin bottom-left
+    glm::vec2 uv;       ///< in the UI atlas
+    glm::vec4 color;    ///< multiplies what is sampled
+    /// Shapes: this corner's offset from the centre of the shape's full rectangle (x, y) and that
+    /// rectangle's half size (z, w), pixels. Glyphs: the distance-field edge (x) and half its soft width (y).
+    glm::vec4 shape;
+    glm::vec4 radii; ///< shapes: corner radii in pixels, top-left, top-right, bottom-right, bottom-left
+    glm::vec2 mode;  ///< x: 0 shape, 1 glyph; y: shapes, the radial fill fraction (1 for none)
+};
 
 } // namespace engine

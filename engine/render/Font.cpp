@@ -166,6 +166,32 @@ std::vector<std::u32string> splitLines(std::string_view utf8) {
 }
 } // namespace
 
+Font::LineMetrics Font::lineMetrics(float pixelSize) const {
+    const float scale = pixelSize / kAtlasSize;
+    return {ascent_ * scale, -descent_ * scale, (ascent_ - descent_ + lineGap_) * scale};
+}
+
+float Font::advance(char32_t cp, float pixelSize) const {
+    return glyph(cp).advance * pixelSize / kAtlasSize;
+}
+
+float Font::kerning(char32_t left, char32_t right, float pixelSize) const {
+    return float(stbtt_GetGlyphKernAdvance(&info_->font, glyph(left).index, glyph(right).index)) *
+           stbtt_ScaleForPixelHeight(&info_->font, kAtlasSize) * pixelSize / kAtlasSize;
+}
+
+bool Font::glyphQuad(char32_t cp, glm::vec2 pen, float pixelSize, GlyphQuad& q) const {
+    const Glyph& g = glyph(cp);
+    if (g.size.x <= 0 || g.size.y <= 0) return false;
+    const float scale = pixelSize / kAtlasSize;
+    const float atlasW = float(atlas_.width), atlasH = float(atlas_.height);
+    q.min = {pen.x + g.offset.x * scale, pen.y - (g.offset.y + g.size.y) * scale};
+    q.max = {pen.x + (g.offset.x + g.size.x) * scale, pen.y - g.offset.y * scale};
+    q.uvMin = {g.atlasTopLeft.x / atlasW, 1.0f - (g.atlasTopLeft.y + g.size.y) / atlasH};
+    q.uvMax = {(g.atlasTopLeft.x + g.size.x) / atlasW, 1.0f - g.atlasTopLeft.y / atlasH};
+    return true;
+}
+
 glm::vec2 Font::measure(std::string_view utf8, float pixelSize) const {
     float scale = pixelSize / kAtlasSize;
     auto lines = splitLines(utf8);

@@ -42,6 +42,21 @@ class Font {
     std::vector<GlyphQuad> layout(std::string_view utf8, glm::vec2 position, float pixelSize,
                                   TextAlign align) const;
 
+    // metrics for layouts of our own (the UI toolkit's text)
+    /// Vertical metrics at a pixel size: ascent above the baseline, descent below it (positive), and the
+    /// distance from one baseline to the next.
+    struct LineMetrics {
+        float ascent = 0.0f, descent = 0.0f, lineHeight = 0.0f;
+    };
+    LineMetrics lineMetrics(float pixelSize) const;
+    /// @return how far the pen moves after the character, pixels ('?' for characters the font lacks)
+    float advance(char32_t codepoint, float pixelSize) const;
+    /// @return the kerning between two characters, pixels
+    float kerning(char32_t left, char32_t right, float pixelSize) const;
+    /// The quad of a character with its pen at `pen` on the baseline. @return false when the character
+    /// draws nothing (a space)
+    bool glyphQuad(char32_t codepoint, glm::vec2 pen, float pixelSize, GlyphQuad& out) const;
+
     /// @return the atlas: white RGB, the distance field in alpha (0.7 of 255 on the outline)
     const Image& atlas() const { return atlas_; }
     static constexpr float kAtlasSize = 48.0f; ///< glyphs are rendered at this pixel size

@@ -182,6 +182,64 @@ void setViewport(const Viewport& v) {
     glScissor(int(v.x), int(v.y), int(v.width), int(v.height));
 }
 
+// The UI batch: shapes (plain or sprite, rounded corners cut by their distance function, radial fill)
+// and distance-field glyphs, all from one atlas.
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition; // pixels
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec4 aRadii;
+layout(location = 5) in vec2 aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+flat out vec4 vRadii;
+flat out vec2 vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vRadii = aRadii;
+    vMode = aMode;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+flat in vec4 vRadii;
+flat in vec2 vMode;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 sampled = texture(uTexture, vUv);
+    if (vMode.x > 0.5) {
+        float coverage = smoothstep(vShape.x - vShape.y, vShape.x + vShape.y, sampled.a);
+        fragColor = vec4(vColor.rgb, vColor.a * coverage);
+        return;
+    }
+    vec2 p = vShape.xy;
+    vec2 half_ = vShape.zw;
+    float r = p.x < 0.0 ? (p.y > 0.0 ? vRadii.x : vRadii.w) : (p.y > 0.0 ? vRadii.y : vRadii.z);
+    r = min(r, min(half_.x, half_.y));
+    vec2 q = abs(p) - half_ + r;
+    float distance = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float coverage = clamp(0.5 - distance, 0.0, 1.0);
+    if (vMode.y < 1.0) {
+        // clockwise from the top
+        float angle = atan(p.x, p.y);
+        if (angle < 0.0) angle += 6.28318531;
+        if (angle > vMode.y * 6.28318531) coverage = 0.0;
+    }
+    vec4 c = vColor * sampled;
+    fragColor = vec4(c.rgb, c.a * coverage);
+}
+)";
+
 } // namespace
 
 GlBackend::GlBackend() {
@@ -225,6 +283,28 @@ GlBackend::GlBackend() {
     text_.screen = u(text_.id, "uScreen");
     text_.color = u(text_.id, "uColor");
     text_.sharpness = u(text_.id, "uSharpness");
+
+    ui_.id = link(kUiVertex, kUiFragment, "UI");
+    ui_.screen = u(ui_.id, "uScreen");
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glGenBuffers(1, &uiIbo_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+    auto attribute = [](unsigned index, int count, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                              reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 2, offsetof(UiVertex, position));
+    attribute(1, 2, offsetof(UiVertex, uv));
+    attribute(2, 4, offsetof(UiVertex, color));
+    attribute(3, 4, offsetof(UiVertex, shape));
+    attribute(4, 4, offsetof(UiVertex, radii));
+    attribute(5, 2, offsetof(UiVertex, mode));
+    glBindVertexArray(0);
 
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
@@ -270,10 +350,11 @@ GlBackend::~GlBackend() {
     }
     for (unsigned t : textures_)
         if (t) glDeleteTextures(1, &t);
-    unsigned vaos[] = {lineVao_, quadVao_, textVao_}, vbos[] = {lineVbo_, quadVbo_, textVbo_};
-    glDeleteVertexArrays(3, vaos);
-    glDeleteBuffers(3, vbos);
-    for (unsigned p : {mesh_.id, line_.id, rect_.id, text_.id})
+    unsigned vaos[] = {lineVao_, quadVao_, textVao_, uiVao_},
+             vbos[] = {lineVbo_, quadVbo_, textVbo_, uiVbo_, uiIbo_};
+    glDeleteVertexArrays(4, vaos);
+    glDeleteBuffers(5, vbos);
+    for (unsigned p : {mesh_.id, line_.id, rect_.id, text_.id, ui_.id})
         glDeleteProgram(p);
 }
 
@@ -449,6 +530,14 @@ void GlBackend::draw2D(const Renderer::Frame& frame, FrameStats& stats) {
     glm::vec2 screen(frame.drawableSize);
     std::vector<float> vertices;
     for (const Renderer::Item2D& item : frame.items2D) {
+        if (item.kind == Renderer::Item2D::Kind::Ui) {
+            bindTexture(frame.uiAtlasTexture);
+            glUseProgram(ui_.id);
+            glUniform2fv(ui_.screen, 1, glm::value_ptr(screen));
+            drawUi(frame, item);
+            ++stats.drawCalls;
+            continue;
+        }
         bindTexture(item.texture);
         if (item.kind == Renderer::Item2D::Kind::Rect) {
             glUseProgram(rect_.id);
@@ -486,6 +575,27 @@ void GlBackend::draw2D(const Renderer::Frame& frame, FrameStats& stats) {
     }
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
+}
+
+void GlBackend::drawUi(const Renderer::Frame& frame, const Renderer::Item2D& item) {
+    const std::size_t quads = item.glyphCount / 4;
+    glBindVertexArray(uiVao_);
+    if (quads > uiIndexQuads_) {
+        std::size_t capacity = std::max<std::size_t>(quads, uiIndexQuads_ * 2);
+        std::vector<std::uint32_t> indices(capacity * 6);
+        for (std::uint32_t q = 0; q < capacity; ++q) {
+            const std::uint32_t b = q * 4, pattern[] = {b, b + 1, b + 2, b, b + 2, b + 3};
+            std::copy(std::begin(pattern), std::end(pattern), &indices[q * 6]);
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        uiIndexQuads_ = capacity;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads * 4 * sizeof(UiVertex)),
+                 &frame.uiVertices[item.firstGlyph], GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
 }
 
 Image GlBackend::readPixels(glm::ivec2 size) const {

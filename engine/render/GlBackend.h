@@ -54,18 +54,24 @@ class GlBackend {
         unsigned id = 0;
         int screen, color, sharpness;
     };
+    struct UiProgram {
+        unsigned id = 0;
+        int screen;
+    };
 
     void drawPass(const Renderer::Frame& frame, const Renderer::CameraPass& pass, FrameStats& stats);
     void drawMeshes(const std::vector<Renderer::DrawItem>& items, const std::vector<std::uint32_t>& order,
                     FrameStats& stats);
     void draw2D(const Renderer::Frame& frame, FrameStats& stats);
     void bindTexture(std::uint32_t textureSlotPlusOne) const;
+    void drawUi(const Renderer::Frame& frame, const Renderer::Item2D& item);
 
     // programs
     MeshProgram mesh_;
     LineProgram line_;
     RectProgram rect_;
     TextProgram text_;
+    UiProgram ui_;
     // resources, indexed by the Renderer's slots
     std::vector<GpuMesh> meshes_;
     std::vector<unsigned> textures_;
@@ -73,6 +79,8 @@ class GlBackend {
     unsigned lineVao_ = 0, lineVbo_ = 0;
     unsigned quadVao_ = 0, quadVbo_ = 0;
     unsigned textVao_ = 0, textVbo_ = 0;
+    unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
+    std::size_t uiIndexQuads_ = 0; ///< quads the index buffer covers
 };
 
 } // namespace engine

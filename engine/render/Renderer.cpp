@@ -120,6 +120,7 @@ void Renderer::beginFrame(glm::ivec2 drawableSize) {
     frame_.passes.clear();
     frame_.items2D.clear();
     frame_.glyphs.clear();
+    frame_.uiVertices.clear();
     submitted_ = culled_ = 0;
     inFrame_ = true;
 }
@@ -179,7 +180,14 @@ void Renderer::endFrame() {
     FrameStats stats;
     stats.meshesSubmitted = submitted_;
     stats.meshesCulled = culled_;
-    stats.items2D = int(frame_.items2D.size());
+    stats.items2D = stats.batches2D = int(frame_.items2D.size());
+    stats.uiQuads = int(frame_.uiVertices.size() / 4);
+    if (!frame_.uiVertices.empty() && (uiAtlas_.dirty() || !isValid(uiAtlasTexture_))) {
+        destroyTexture(uiAtlasTexture_);
+        uiAtlasTexture_ = createTexture(uiAtlas_.image());
+        uiAtlas_.markUploaded();
+    }
+    frame_.uiAtlasTexture = isValid(uiAtlasTexture_) ? uiAtlasTexture_.index + 1 : 0;
     for (CameraPass& pass : frame_.passes) {
         stats.lines += int(pass.lines.size() / 2);
         // Opaque: grouped by texture and mesh to save state changes. Transparent: far to near.
@@ -243,6 +251,27 @@ void Renderer::drawText(std::string_view text, glm::vec2 position, float pixelSi
 
 glm::vec2 Renderer::measureText(std::string_view text, float pixelSize, FontStyle style) const {
     return font(style).measure(text, pixelSize);
+}
+
+// UI layer
+
+const AtlasRegion& Renderer::uiFontRegion(FontStyle style) {
+    const char* key = style == FontStyle::Bold ? "#font-bold" : "#font-regular";
+    if (const AtlasRegion* r = uiAtlas_.find(key)) return *r;
+    return uiAtlas_.add(key, font(style).atlas());
+}
+
+const AtlasRegion& Renderer::uiSprite(const std::string& path) {
+    if (const AtlasRegion* r = uiAtlas_.find(path)) return *r;
+    return uiAtlas_.add(path, loadImage(path));
+}
+
+void Renderer::drawUi(const std::vector<UiVertex>& vertices) {
+    if (vertices.empty()) return;
+    Item2D item{Item2D::Kind::Ui, {},  glm::vec4(1), 0, {}, {}, frame_.uiVertices.size(),
+                vertices.size(),  1.0f};
+    frame_.uiVertices.insert(frame_.uiVertices.end(), vertices.begin(), vertices.end());
+    frame_.items2D.push_back(item);
 }
 
 // screenshots

@@ -21,6 +21,7 @@
 #include "RenderCamera.h"
 #include "RenderHandles.h"
 #include "SlotPool.h"
+#include "UiAtlas.h"
 
 #include <array>
 #include <glm/mat4x4.hpp>
@@ -44,7 +45,9 @@ struct FrameStats {
     int drawCalls = 0;       ///< GL draw calls issued (0 headless)
     int triangles = 0;       ///< triangles of the meshes drawn
     int lines = 0;           ///< debug lines of all camera passes
-    int items2D = 0;         ///< rectangles and texts
+    int items2D = 0;         ///< rectangles, texts and UI batches
+    int uiQuads = 0;         ///< quads of the UI batches
+    int batches2D = 0;       ///< draw calls of the 2D layer (each 2D item is one, also headless)
 };
 
 /// Owns GPU resources; not copyable. Handles from one renderer mean nothing to another.
@@ -130,6 +133,20 @@ class Renderer {
     /// @throw RenderError when the font file cannot be loaded
     glm::vec2 measureText(std::string_view text, float pixelSize, FontStyle style = FontStyle::Regular) const;
 
+    // UI layer: quads that all sample one shared atlas (a white block, the fonts, the sprites), so a run
+    // of them is one draw call; drawn in 2D order with the rectangles and texts above
+    /// @return the UI atlas (also headless, where layouts read regions from it)
+    UiAtlas& uiAtlas() { return uiAtlas_; }
+    /// @return the font of a style, loaded on first use. @throw RenderError when the font cannot be read
+    const Font& uiFont(FontStyle style) const { return font(style); }
+    /// @return where the font's distance field sits in the UI atlas (placed on first use)
+    const AtlasRegion& uiFontRegion(FontStyle style);
+    /// @return where a picture file sits in the UI atlas (loaded and placed on first use; the same path
+    /// gives the same region). @throw RenderError naming the file when it cannot be read or placed
+    const AtlasRegion& uiSprite(const std::string& path);
+    /// Submit UI quads (four vertices each, see UiVertex) as one batch. An empty list adds nothing.
+    void drawUi(const std::vector<UiVertex>& vertices);
+
     // screenshots
     /// @return the drawable's pixels (rows top to bottom) as drawn by the last endFrame(); empty headless
     Image readPixels() const;
@@ -159,23 +176,25 @@ class Renderer {
     };
     /// One rectangle or text of the 2D layer.
     struct Item2D {
-        enum class Kind { Rect, Text } kind; ///< a Rect uses rect, radii and uvRect; a Text its glyphs
-        Rect rect;                           ///< drawable pixels
-        glm::vec4 color;                     ///< RGBA
-        std::uint32_t texture;               ///< slot + 1, 0 for none; text: the font atlas
-        CornerRadii radii;                   ///< pixels
-        glm::vec4 uvRect;                    ///< u0, v0, u1, v1 of the texture
-        std::size_t firstGlyph, glyphCount;  ///< text: range in Frame::glyphs
-        float sharpness;                     ///< text: screen pixels per atlas pixel
+        enum class Kind { Rect, Text, Ui } kind; ///< a Rect uses rect, radii and uvRect; a Text its glyphs
+        Rect rect;                               ///< drawable pixels
+        glm::vec4 color;                         ///< RGBA
+        std::uint32_t texture;                   ///< slot + 1, 0 for none; text: the font atlas
+        CornerRadii radii;                       ///< pixels
+        glm::vec4 uvRect;                        ///< u0, v0, u1, v1 of the texture
+        std::size_t firstGlyph, glyphCount; ///< text: range in Frame::glyphs; UI: range in Frame::uiVertices
+        float sharpness;                    ///< text: screen pixels per atlas pixel
     };
     /// Everything submitted between beginFrame() and endFrame().
     struct Frame {
-        glm::ivec2 drawableSize{0};     ///< pixels, as given to beginFrame()
-        DirectionalLight light;         ///< as last set by setLighting()
-        glm::vec3 ambient{0.4f};        ///< RGB, as last set by setLighting()
-        std::vector<CameraPass> passes; ///< in setCamera() order
-        std::vector<Item2D> items2D;    ///< in call order
-        std::vector<GlyphQuad> glyphs;  ///< of every text item, each item naming its range
+        glm::ivec2 drawableSize{0};       ///< pixels, as given to beginFrame()
+        DirectionalLight light;           ///< as last set by setLighting()
+        glm::vec3 ambient{0.4f};          ///< RGB, as last set by setLighting()
+        std::vector<CameraPass> passes;   ///< in setCamera() order
+        std::vector<Item2D> items2D;      ///< in call order
+        std::vector<GlyphQuad> glyphs;    ///< of every text item, each item naming its range
+        std::vector<UiVertex> uiVertices; ///< of every UI batch, each item naming its range
+        std::uint32_t uiAtlasTexture = 0; ///< slot + 1 of the UI atlas texture
     };
 
   private:
@@ -205,6 +224,8 @@ class Renderer {
     std::array<MeshHandle, 6> primitives_{};
     mutable std::array<std::unique_ptr<Font>, 2> fonts_;
     std::array<TextureHandle, 2> fontTextures_{};
+    UiAtlas uiAtlas_;
+    TextureHandle uiAtlasTexture_;
     // frame
     Frame frame_;
     std::vector<CameraPass> recycled_; ///< passes of earlier frames, kept for their capacity

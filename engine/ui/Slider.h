@@ -3,6 +3,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -12,6 +14,9 @@ namespace engine {
 class Slider : public Component {
   public:
     bool wholeNumbers = false; ///< round the value to whole numbers
+    /// The bar drawn up to the value: the layout stretches it from the left of its parent to the value's
+    /// fraction (its horizontal anchors); none for a slider that only holds a value.
+    Ref<RectTransform> fillRect;
 
     /// @return the value, clamped to the bounds (and rounded with wholeNumbers)
     float value() const;

@@ -15,7 +15,9 @@ void Obstacle::onCollisionEnter(const engine::Collision& collision) {
     if (collision.gameObject) Check(*collision.gameObject);
 }
 
-void Obstacle::onTriggerEnter(engine::Collider& other) { Check(other.gameObject()); }
+void Obstacle::onTriggerEnter(engine::Collider& other) {
+    Check(other.gameObject());
+}
 
 void Obstacle::Check(engine::SceneObject& other) {
     if (Utilities::GameplaySugar::Is<Passenger>(other)) ThrowPassenger(other);
@@ -24,8 +26,10 @@ void Obstacle::Check(engine::SceneObject& other) {
 void Obstacle::ThrowPassenger(engine::SceneObject& other) {
     Passenger* passenger = other.getComponent<Passenger>();
     if (!passenger || passenger->IsKickedOut()) return;
-    if (PassengersPicker* picker = gameObject().world().findFirst<PassengersPicker>()) picker->Throw(*passenger);
-    else passenger->KickOut(false); // a passenger on the road is still knocked away
+    if (PassengersPicker* picker = gameObject().world().findFirst<PassengersPicker>())
+        picker->Throw(*passenger);
+    else
+        passenger->KickOut(false); // a passenger on the road is still knocked away
     Gameplay::GameplaySettings* s = Gameplay::GameplaySettings::Instance();
     if (!s) return;
     Utilities::ZTime::TimeScale(s->obstacles.crashTimeScale);
@@ -33,8 +37,7 @@ void Obstacle::ThrowPassenger(engine::SceneObject& other) {
     // object: removing or switching off the obstacle cannot leave the game slowed down, and a scene
     // load clears the call and restores the clock.
     engine::Tweens::delayedCall(
-        s->obstacles.crashTimeDuration, [] { Utilities::ZTime::TimeScale(1.0f); },
-        true);
+        s->obstacles.crashTimeDuration, [] { Utilities::ZTime::TimeScale(1.0f); }, true);
 }
 
 } // namespace Zemra::Environment

@@ -25,7 +25,8 @@ bool Passenger::IsOddAttempt() {
 void Passenger::start() {
     Doll* model = _connectedModel.get();
     if (!model) {
-        engine::Log::error("The passenger \"" + gameObject().name() + "\" has no _connectedModel; it stays as it is");
+        engine::Log::error("The passenger \"" + gameObject().name() +
+                           "\" has no _connectedModel; it stays as it is");
         return;
     }
     model->IsDoll(false);
@@ -43,7 +44,8 @@ void Passenger::OnPlayer(Gameplay::Player*) {
     }
     // A passenger kicked forward because the stick was full plays no riding clip.
     if (!picker->Pick(*this)) return;
-    if (GuyAnimation* animation = _guyAnimation.get()) animation->Play(IsOddAttempt() ? animation->run : animation->sit);
+    if (GuyAnimation* animation = _guyAnimation.get())
+        animation->Play(IsOddAttempt() ? animation->run : animation->sit);
 }
 
 void Passenger::OnPick() {
@@ -66,8 +68,9 @@ void Passenger::KickOut(bool isForward) {
 }
 
 void Passenger::ApplyKickForce(const Gameplay::PassengersData& s, bool isForward) {
-    const glm::vec3 force = isForward ? Utilities::ZMath::RandomPointInsideBox(s.forwardMinForce, s.forwardMaxForce)
-                                      : Utilities::ZMath::RandomPointInsideBox(s.kickOutMinForce, s.kickOutMaxForce);
+    const glm::vec3 force =
+        isForward ? Utilities::ZMath::RandomPointInsideBox(s.forwardMinForce, s.forwardMaxForce)
+                  : Utilities::ZMath::RandomPointInsideBox(s.kickOutMinForce, s.kickOutMaxForce);
     Doll* model = _connectedModel.get();
     if (!model) return;
     model->transform().setParent(nullptr, true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Reflect.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "game/gameplay/OncePlayerInteractor.h"
 
@@ -17,8 +17,8 @@ struct PassengersData;
 /// ragdoll when its piece breaks off or an obstacle hits it.
 class Passenger : public OncePlayerInteractor {
   public:
-    engine::Ref<Doll> _connectedModel;         ///< the visible, animated model
-    engine::Ref<GuyAnimation> _guyAnimation;   ///< taken from the model at the first frame
+    engine::Ref<Doll> _connectedModel;       ///< the visible, animated model
+    engine::Ref<GuyAnimation> _guyAnimation; ///< taken from the model at the first frame
 
     bool IsKickedOut() const { return _isKickedOut; }
     void IsKickedOut(bool value) { _isKickedOut = value; }

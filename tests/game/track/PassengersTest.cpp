@@ -101,13 +101,16 @@ struct PassengersTest : RunFixture {
 TEST_F(PassengersTest, RidersFillFreePiecesFromThePlayersEndAndAFullStickKicksTheNextForward) {
     growStick(3);
     std::vector<Passenger*> riders;
-    for (int i = 0; i < 4; ++i) riders.push_back(&passenger({2.0f * i, 0, 10}));
+    for (int i = 0; i < 4; ++i)
+        riders.push_back(&passenger({2.0f * i, 0, 10}));
     frames(1);
     EXPECT_EQ(clipOf(*riders[0]), "hand") << "waiting on the road";
     EXPECT_FALSE(ragdoll(*riders[0])) << "animated: the limbs follow as kinematic bodies";
-    for (Passenger* p : riders) board(*p);
+    for (Passenger* p : riders)
+        board(*p);
     ASSERT_EQ(picker->Passengers().size(), 3u);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(riders[i]->transform().parent(), &folder->child(i)) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(riders[i]->transform().parent(), &folder->child(i)) << i;
     EXPECT_TRUE(riders[3]->IsKickedOut()) << "a stick of 3 pieces carries 3 riders";
     EXPECT_EQ(clipOf(*riders[3]), "hand") << "kicked forward before riding: no riding clip";
     EXPECT_TRUE(ragdoll(*riders[3]));
@@ -179,9 +182,9 @@ TEST_F(PassengersTest, AnObstacleThrowsARiderOnceWithSlowMotionTimedInRealTime) 
     EXPECT_TRUE(picker->Passengers().empty());
     EXPECT_FLOAT_EQ(Utilities::ZTime::TimeScale(), 0.25f);
     EXPECT_FLOAT_EQ(engine::Time::physicsStep(), 0.25f * 0.02f);
-    obstacle.Check(p.gameObject()); // touched again: already thrown, the clock is not changed again
+    obstacle.Check(p.gameObject());       // touched again: already thrown, the clock is not changed again
     world.destroy(obstacle.gameObject()); // the slow motion still ends
-    frames(27);                             // 0.45 s of real time
+    frames(27);                           // 0.45 s of real time
     EXPECT_FLOAT_EQ(Utilities::ZTime::TimeScale(), 0.25f);
     frames(4); // past 0.5 s of real time
     EXPECT_FLOAT_EQ(Utilities::ZTime::TimeScale(), 1.0f);
