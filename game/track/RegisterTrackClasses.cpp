@@ -2,14 +2,20 @@
 
 #include "engine/animation/components/ClipPlayer.h"
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/TextLabel.h"
 #include "game/gameplay/RegisterGameplayClasses.h"
 #include "game/track/DoActionOnPlayerEnter.h"
 #include "game/track/Doll.h"
 #include "game/track/Finish.h"
+#include "game/track/FinishMultiplier.h"
+#include "game/track/GainedMoneyLabel.h"
 #include "game/track/GuyAnimation.h"
 #include "game/track/Heap.h"
+#include "game/track/LevelReward.h"
 #include "game/track/LogFlyObstacle.h"
 #include "game/track/Melter.h"
+#include "game/track/MultiplierLabel.h"
 #include "game/track/Obstacle.h"
 #include "game/track/Passenger.h"
 #include "game/track/PassengersPicker.h"
@@ -45,6 +51,16 @@ void RegisterTrackClasses() {
         .field("_connectedModel", &Passenger::_connectedModel);
     ClassBuilder<PassengersPicker>("PassengersPicker");
     ClassBuilder<Environment::Obstacle>("Obstacle");
+    ClassBuilder<FinishMultiplier>("FinishMultiplier")
+        .base("OncePlayerInteractor")
+        .field("_multiplier", &FinishMultiplier::_multiplier)
+        .field("_effect", &FinishMultiplier::_effect);
+    ClassBuilder<LevelReward>("LevelReward")
+        .base("GameStateMachineUser")
+        .field("_completionReward", &LevelReward::_completionReward)
+        .field("multiplier", &LevelReward::multiplier);
+    ClassBuilder<MultiplierLabel>("MultiplierLabel");
+    ClassBuilder<GainedMoneyLabel>("GainedMoneyLabel").field("_icon", &GainedMoneyLabel::_icon);
 }
 
 } // namespace Zemra::Gameplay
