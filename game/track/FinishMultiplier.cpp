@@ -12,7 +12,9 @@
 
 namespace Zemra {
 
-std::string FinishMultiplier::ShortDecimal(float value) { return fmt::format("{}", value); }
+std::string FinishMultiplier::ShortDecimal(float value) {
+    return fmt::format("{}", value);
+}
 
 engine::TextLabel* FinishMultiplier::Label() {
     if (!_labelLooked) {
@@ -23,14 +25,17 @@ engine::TextLabel* FinishMultiplier::Label() {
     return _label.get();
 }
 
-void FinishMultiplier::start() { Label(); }
+void FinishMultiplier::start() {
+    Label();
+}
 
 void FinishMultiplier::OnPlayer(Gameplay::Player*) {
     if (LevelReward* reward = gameObject().world().findFirst<LevelReward>()) reward->multiplier = _multiplier;
     Gameplay::GameplaySettings* s = Gameplay::GameplaySettings::Instance();
     if (engine::TextLabel* label = Label(); label && s) {
         s->finish.multiplierLabelFadeOut.Play(label->transform());
-        Animations::FadeGraphic(*label, s->finish.multiplierLabelFinishAlpha, s->finish.multiplierLabelFadeOut.duration);
+        Animations::FadeGraphic(*label, s->finish.multiplierLabelFinishAlpha,
+                                s->finish.multiplierLabelFadeOut.duration);
     }
     Utilities::ActivationSugar::On(_effect.get());
 }

@@ -10,6 +10,7 @@
 #include "game/track/Doll.h"
 #include "game/track/GuyAnimation.h"
 #include "game/track/PassengersPicker.h"
+#include "game/ui/FlyingUISpawner.h"
 #include "game/utilities/GameplaySugar.h"
 #include "game/utilities/ZMath.h"
 
@@ -51,6 +52,12 @@ void Passenger::OnPlayer(Gameplay::Player*) {
 void Passenger::OnPick() {
     GuyAnimation* animation = _guyAnimation.get();
     if (animation) transform().setLocalPosition(IsOddAttempt() ? animation->runOffset : animation->sitOffset);
+    GameplaySettings* s = GameplaySettings::Instance();
+    if (!s || !s->pickups.moneyBillsEnabled) return;
+    if (auto* spawner = gameObject().world().findFirst<FlyingUISpawner>())
+        spawner->Spawn(transform().position());
+    else
+        engine::Log::error("Money bills are on but the scene has no FlyingUISpawner; no icon flies");
 }
 
 void Passenger::KickOut(bool isForward) {

@@ -1,12 +1,12 @@
 // The finish zone: multiplier blocks, their stacked labels, the reward paid on a win and the win
 // window's labels.
 
+#include "game/track/Finish.h"
 #include "../gameplay/RunFixture.h"
 #include "engine/ui/TextLabel.h"
 #include "game/core/LoseState.h"
 #include "game/core/PlayerDatabase.h"
 #include "game/core/WinState.h"
-#include "game/track/Finish.h"
 #include "game/track/FinishMultiplier.h"
 #include "game/track/GainedMoneyLabel.h"
 #include "game/track/LevelReward.h"
@@ -71,13 +71,16 @@ TEST_F(FinishTest, TheLastBlockReachedSetsTheMultiplierAndAWinPaysItOnce) {
         SCOPED_TRACE(c.reached.size());
         reward->multiplier = 1.0f;
         std::vector<FinishMultiplier*> blocks;
-        for (float m : c.reached) blocks.push_back(&block(m));
+        for (float m : c.reached)
+            blocks.push_back(&block(m));
         frames(1);
-        for (FinishMultiplier* b : blocks) b->CheckInteraction(*startPiece);
+        for (FinishMultiplier* b : blocks)
+            b->CheckInteraction(*startPiece);
         if (!blocks.empty()) blocks.front()->CheckInteraction(*startPiece); // touched again: counted once
         EXPECT_FLOAT_EQ(reward->multiplier, c.multiplier);
         EXPECT_FLOAT_EQ(reward->CompletionReward(), c.paid);
-        for (FinishMultiplier* b : blocks) world.destroy(b->gameObject());
+        for (FinishMultiplier* b : blocks)
+            world.destroy(b->gameObject());
         frames(1);
     }
 }
