@@ -33,7 +33,8 @@ void FlyingUI::start() {
     engine::Ref<engine::Transform> targetTransform(target ? &target->transform() : nullptr);
     engine::Ref<engine::SceneObject> self(&gameObject());
     const glm::vec2 amount = _amount;
-    engine::ObjectTweens::localMove(transform(), transform().localPosition() + glm::vec3(to - from, 0.0f), _scale.duration)
+    engine::ObjectTweens::localMove(transform(), transform().localPosition() + glm::vec3(to - from, 0.0f),
+                                    _scale.duration)
         .setEase(_scale.ease)
         .onComplete([targetTransform, self, amount] {
             if (engine::Transform* t = targetTransform.get()) Utilities::TweenSugar::PunchUI(*t);

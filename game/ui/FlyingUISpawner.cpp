@@ -25,7 +25,8 @@ void FlyingUISpawner::Spawn(const glm::vec3& position) {
         return;
     }
     const glm::vec3 offset = Utilities::ZMath::RandomPointInsideBox2D(_randomSwiftAmplitude);
-    engine::SceneObject* icon = engine::instantiate(_flyingUITemplate, std::nullopt, std::nullopt, &canvas->transform());
+    engine::SceneObject* icon =
+        engine::instantiate(_flyingUITemplate, std::nullopt, std::nullopt, &canvas->transform());
     if (!icon) return;
     const float scale = canvas->scaleFactor(glm::vec2(engine::Screen::size()));
     const glm::vec3 screen = camera->worldToScreenPoint(position);

@@ -1,5 +1,6 @@
 // Money icons: placed at a world point's screen point, flown to the money counter, paid on landing.
 
+#include "game/ui/FlyingUI.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/random/Random.h"
@@ -15,7 +16,6 @@
 #include "engine/ui/UiSystem.h"
 #include "game/animation/TweenSettings.h"
 #include "game/core/DataContainer.h"
-#include "game/ui/FlyingUI.h"
 #include "game/ui/FlyingUISpawner.h"
 #include "game/ui/FlyingUITarget.h"
 #include "game/ui/LevelResultWindowSwitcher.h"
@@ -60,7 +60,8 @@ struct FlyingUITest : ::testing::Test {
         money.addComponent<FlyingUITarget>();
         camera = &world.createObject("camera").addComponent<engine::Camera>();
         camera->transform().setPosition({0, 0, -10});
-        root = std::filesystem::temp_directory_path() / ("stickrun-flying-test-" + std::to_string(::getpid()));
+        root =
+            std::filesystem::temp_directory_path() / ("stickrun-flying-test-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "templates");
         std::ofstream(root / "templates/Icon.json") << R"({"root": {"name": "Icon", "components": [
             {"type": "RectTransform", "fields": {"sizeDelta": [40, 40]}},
@@ -78,12 +79,14 @@ struct FlyingUITest : ::testing::Test {
     }
     std::filesystem::path root;
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.frame(1.0f / 60);
+        for (int i = 0; i < n; ++i)
+            world.frame(1.0f / 60);
     }
     float money() { return DataContainer<float>(0.0f).Value(); }
     std::vector<engine::SceneObject*> icons() {
         std::vector<engine::SceneObject*> out;
-        for (FlyingUI* f : world.findAll<FlyingUI>()) out.push_back(&f->gameObject());
+        for (FlyingUI* f : world.findAll<FlyingUI>())
+            out.push_back(&f->gameObject());
         return out;
     }
 };
