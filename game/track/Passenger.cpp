@@ -5,6 +5,7 @@
 #include "engine/log/Log.h"
 #include "engine/physics/components/Collider.h"
 #include "engine/physics/components/Rigidbody.h"
+#include "game/core/DataContainer.h"
 #include "game/gameplay/GameplaySettings.h"
 #include "game/gameplay/Player.h"
 #include "game/track/Doll.h"
@@ -19,8 +20,8 @@ namespace Zemra {
 using Gameplay::GameplaySettings;
 
 bool Passenger::IsOddAttempt() {
-    // The player's reload counter is keyless, so any container of it reads the one stored value.
-    return Gameplay::Player().ReloadsCount->Value() % 2 != 0;
+    // The player's reload counter is a keyless container: any keyless int container reads its value.
+    return DataContainer<int>(0).Value() % 2 != 0;
 }
 
 void Passenger::start() {
