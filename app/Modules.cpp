@@ -2,6 +2,7 @@
 
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/components/AudioSource.h"
@@ -45,6 +46,7 @@ void registerModuleClasses() {
     engine::registerGraphicsClasses();
     engine::registerParticleClasses();
     engine::registerCameraClasses();
+    engine::registerAnimationClasses();
     engine::registerUiClasses();
     Zemra::RegisterCoreClasses();
     Zemra::RegisterCoreValidators();

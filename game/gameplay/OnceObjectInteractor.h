@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/core/World.h"
+#include "engine/core/SceneObject.h"
 #include "game/gameplay/OnceObjectInteractorBase.h"
 
 namespace Zemra {
 
-/// Reacts once to the first touch of an object that carries a T, handing on the scene's first T.
+/// Reacts once to the first touch of an object that carries a T, handing on that object's T.
 template <class T> class OnceObjectInteractor : public OnceObjectInteractorBase {
   public:
     virtual bool CanInteract(engine::SceneObject& other) { return true; }
@@ -13,7 +13,7 @@ template <class T> class OnceObjectInteractor : public OnceObjectInteractorBase 
     void CheckInteraction(engine::SceneObject& other) override {
         if (!other.getComponent<T>() || isObjectInside || !CanInteract(other)) return;
         isObjectInside = true;
-        OnInteract(gameObject().world().findFirst<T>());
+        OnInteract(other.getComponent<T>()); // the one of the object it touched
     }
 };
 

@@ -14,6 +14,7 @@
 #include "game/core/LoseState.h"
 #include "game/core/WinState.h"
 #include "game/gameplay/GameplaySettings.h"
+#include "game/gameplay/PassengersPickerBase.h"
 #include "game/gameplay/PickableStickPiece.h"
 #include "game/gameplay/PlayerCollider.h"
 #include "game/gameplay/PlayerMovement.h"
@@ -41,6 +42,7 @@ void Player::start() {
     _gsm = RequireLazy<GameStateMachine>(*this);
     engine::World& w = gameObject().world();
     _movement = w.findFirst<PlayerMovement>();
+    _picker = w.findFirst<PassengersPickerBase>();
     if (auto* first = getComponentInChildren<PlayerCollider>()) _pieces.emplace_back(&first->transform());
     engine::Transform* folder = PiecesFolder();
     if (folder && folder->childCount() > 0)
@@ -96,6 +98,8 @@ engine::Transform* Player::DropLastPiece(bool isFracturePossible) {
     engine::Transform& last = folder->child(folder->childCount() - 1);
     last.setParent(nullptr, true);
     if (auto* body = last.gameObject().getComponent<engine::Rigidbody>()) body->setKinematic(false);
+    if (!_picker) _picker = gameObject().world().findFirst<PassengersPickerBase>(); // made after the player
+    if (PassengersPickerBase* picker = _picker.get()) picker->ThrowRiderOf(last);
     engine::World& w = gameObject().world();
     if (auto* marker = last.gameObject().getComponent<PlayerCollider>()) w.destroy(*marker);
     if (auto* pickable = last.gameObject().getComponent<PickableStickPiece>()) w.destroy(*pickable);

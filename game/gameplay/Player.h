@@ -19,6 +19,7 @@ class Transform;
 
 namespace Zemra {
 class GameStateMachine;
+class PassengersPickerBase;
 } // namespace Zemra
 
 namespace Zemra::Gameplay {
@@ -73,6 +74,7 @@ class Player : public Unit {
     engine::MaterialRef _stickMaterial;
     std::vector<engine::Ref<engine::Transform>> _pieces;
     engine::Ref<PlayerMovement> _movement;
+    engine::Ref<PassengersPickerBase> _picker;
     engine::RoutineHandle _meltCycle;
     bool _isMelting = false;
     bool _isFinishCrossed = false;

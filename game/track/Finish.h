@@ -10,6 +10,10 @@ class Finish : public OncePlayerInteractor {
     /// @return true once the stick has touched the line
     bool IsPlayerCrossed() const { return isObjectInside; }
     void OnPlayer(Gameplay::Player* player) override;
+    /// Stack the labels of the multiplier blocks in its hierarchy: the k-th labelled block's label
+    /// rises by k × moneyLabelUpOffset. The blocks' labels are found here, whichever first frame
+    /// runs first.
+    void start() override;
 };
 
 } // namespace Zemra

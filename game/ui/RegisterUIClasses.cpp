@@ -18,6 +18,9 @@
 #include "game/ui/DoActionOnStart.h"
 #include "game/ui/DoActionOnTap.h"
 #include "game/ui/Dot.h"
+#include "game/ui/FlyingUI.h"
+#include "game/ui/FlyingUISpawner.h"
+#include "game/ui/FlyingUITarget.h"
 #include "game/ui/GameplayBarsSwitcher.h"
 #include "game/ui/GoMenuOnClick.h"
 #include "game/ui/GoNextLevelOnClick.h"
@@ -66,6 +69,15 @@ void RegisterUIClasses() {
         .field("loseWindowOpenDelay", &UISettings::loseWindowOpenDelay)
         .field("isTutorialVisible", &UISettings::isTutorialVisible)
         .field("isMoneyBarVisible", &UISettings::isMoneyBarVisible);
+
+    // flying money icons
+    ClassBuilder<FlyingUISpawner>("FlyingUISpawner")
+        .field("_flyingUITemplate", &FlyingUISpawner::_flyingUITemplate)
+        .field("_randomSwiftAmplitude", &FlyingUISpawner::_randomSwiftAmplitude);
+    ClassBuilder<FlyingUI>("FlyingUI")
+        .field("_scale", &FlyingUI::_scale)
+        .field("_amount", &FlyingUI::_amount);
+    ClassBuilder<FlyingUITarget>("FlyingUITarget");
 
     // buttons
     ClassBuilder<ZButton>("ZButton")

@@ -22,19 +22,18 @@ class GameplaySugar {
     template <class T> static bool Is(const engine::Collision& collision) {
         return Is<T>(*collision.gameObject);
     }
-    /// @return the index of the highest set bit of the mask; -1 when it is 0 or negative (bit 31 set)
-    static std::int32_t ToLayer(std::int32_t mask) {
-        if (mask < 1) return -1;
+    /// @return the index of the highest set bit of the mask read as 32 unsigned bits (bit 31 gives
+    /// layer 31); -1 when no bit is set
+    static std::int32_t ToLayer(std::uint32_t mask) {
         std::int32_t layer = -1;
-        while (mask > 0) {
+        while (mask != 0) {
             ++layer;
             mask >>= 1;
         }
         return layer;
     }
-    static std::int32_t ToLayer(engine::LayerMask mask) {
-        return ToLayer(static_cast<std::int32_t>(mask.value));
-    }
+    static std::int32_t ToLayer(std::int32_t mask) { return ToLayer(static_cast<std::uint32_t>(mask)); }
+    static std::int32_t ToLayer(engine::LayerMask mask) { return ToLayer(mask.value); }
 };
 
 } // namespace Zemra::Utilities

@@ -142,7 +142,8 @@ TEST_F(InteractorsTest, LayerIndexOfAMask) {
     struct Case {
         std::int32_t mask, layer;
     };
-    for (Case c : {Case{0, -1}, Case{1, 0}, Case{256, 8}, Case{0b101, 2}, Case{-1, -1}, Case{0x40000000, 30}})
+    for (Case c : {Case{0, -1}, Case{1, 0}, Case{256, 8}, Case{0b101, 2}, Case{-1, 31}, Case{0x40000000, 30},
+                   Case{static_cast<std::int32_t>(0x80000000u), 31}})
         EXPECT_EQ(Utilities::GameplaySugar::ToLayer(c.mask), c.layer) << c.mask;
 }
 
