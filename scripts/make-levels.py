@@ -77,6 +77,8 @@ def player_rig(model):
             {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 60}},
             {"type": "CapsuleCollider", "fields": {
                 "isTrigger": True, "radius": 0.35, "height": 1.8, "center": [0, 0.9, 0]}},
+            {"type": "CollectablesPicker"},
+            {"type": "Health", "fields": {"_maxPoints": 3}},
         ],
         "children": [
             model,
