@@ -1,7 +1,8 @@
 #pragma once
 // The project-wide feedback tweens (resources/TweenSettings).
 
-#include "game/animation/TweenData.h"
+#include "game/animation/PunchData.h"
+#include "game/animation/ShakeData.h"
 #include "game/core/SingletonData.h"
 
 namespace Zemra::Animations {

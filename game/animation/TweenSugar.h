@@ -3,7 +3,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tween/TweenHandle.h"
-#include "game/animation/TweenData.h"
+#include "game/animation/PunchData.h"
+#include "game/animation/ShakeData.h"
 
 #include <string>
 
