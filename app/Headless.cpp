@@ -7,6 +7,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
 #include "engine/log/Log.h"
+#include "engine/log/Utf8.h"
 #include "engine/scene/Scenes.h"
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,11 @@ nlohmann::json logEntry(const engine::LogEntry& e) {
     return j;
 }
 
+/// The report as text: any byte that is not UTF-8 that got into it becomes U+FFFD instead of an abort.
+std::string dumpReport(const nlohmann::json& report) {
+    return report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 } // namespace
 
 int runHeadless(const Options& options) {
@@ -69,7 +75,7 @@ int runHeadless(const Options& options) {
             for (const auto& e : capture.entries())
                 report["log"].push_back(logEntry(e));
             std::cerr << "stickrun: the scene could not be opened\n";
-            if (options.report) std::ofstream(*options.report) << report.dump(2) << "\n";
+            if (options.report) std::ofstream(*options.report) << dumpReport(report) << "\n";
             return 1;
         }
         const int total = static_cast<int>(std::llround(options.seconds * 60.0));
@@ -78,7 +84,7 @@ int runHeadless(const Options& options) {
         report["stores"] = storesReport();
         report["money"] = moneyReport();
     } catch (const std::exception& e) {
-        std::cerr << "stickrun: " << e.what() << "\n";
+        std::cerr << "stickrun: " << engine::Utf8::printable(e.what()) << "\n";
         return 1;
     }
     report["frames"] = frames;
@@ -92,7 +98,7 @@ int runHeadless(const Options& options) {
             std::cerr << "stickrun: cannot write the report to " << *options.report << "\n";
             return 1;
         }
-        out << report.dump(2) << "\n";
+        out << dumpReport(report) << "\n";
     }
     return 0;
 }

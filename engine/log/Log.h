@@ -27,7 +27,8 @@ class Log {
   public:
     using Sink = std::function<void(const LogEntry&)>;
 
-    /// Write an entry of the given level.
+    /// Write an entry of the given level. Bytes that are not UTF-8 become U+FFFD and control characters
+    /// other than newline and tab are written as \u00XX.
     static void write(LogLevel level, std::string message);
     static void info(std::string message) { write(LogLevel::Info, std::move(message)); }
     static void warning(std::string message) { write(LogLevel::Warning, std::move(message)); }

@@ -18,11 +18,19 @@ class Assets {
 
     /// Turn an asset name ("templates/StickPiece") into a file inside the assets folder, adding the
     /// extension when the name has none. Names that are absolute, contain "..", backslashes or
-    /// control characters, or resolve outside the folder throw AssetError.
+    /// control characters, have a part longer than 255 bytes, or resolve outside the folder (also
+    /// through a link; compared part by part with the resolved folder) throw AssetError.
     static std::filesystem::path resolve(const std::string& name, const std::string& extension);
-    /// @return the parsed JSON of an asset file; AssetError names the file and the line on failure
+    /// The one check of every file read from the assets: @return file when it resolves inside the
+    /// assets folder; throws AssetError naming `name` otherwise
+    static std::filesystem::path checkInside(const std::filesystem::path& file, const std::string& name);
+    /// @return the bytes of an asset file; AssetError names the file when it cannot be read
+    static std::string readText(const std::filesystem::path& file);
+    /// @return the parsed JSON of an asset file (nesting and numbers checked first, see JsonText);
+    /// AssetError names the file, the line and column on failure
     static Json readJson(const std::filesystem::path& file);
-    /// @return the file's path relative to the assets folder, for messages
+    /// @return the file's path relative to the assets folder, for messages (valid UTF-8, control
+    /// characters escaped)
     static std::string displayName(const std::filesystem::path& file);
 };
 

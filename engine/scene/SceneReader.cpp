@@ -92,6 +92,22 @@ bool SceneReader::readScene(const Json& json) {
 }
 
 SceneObject* SceneReader::readTemplate(const Template& tmpl, Transform* parent) {
+    for (const std::string& open : templates_)
+        if (open == tmpl.name()) {
+            std::string chain;
+            for (const std::string& t : templates_)
+                chain += t + " > ";
+            error("the template \"" + tmpl.name() + "\" includes itself (" + chain + tmpl.name() +
+                  "); a template may not contain an instance of itself");
+            return nullptr;
+        }
+    if (++instances_ > kMaxInstances) {
+        if (instances_ == kMaxInstances + 1)
+            error("more than " + std::to_string(kMaxInstances) +
+                  " template instances in one load (templates that contain each other many times?)");
+        return nullptr;
+    }
+    templates_.push_back(tmpl.name());
     std::string savedFile = file_;
     auto savedScope = scope_;
     file_ = tmpl.file();
@@ -103,6 +119,7 @@ SceneObject* SceneReader::readTemplate(const Template& tmpl, Transform* parent) 
     }
     file_ = savedFile;
     scope_ = savedScope;
+    templates_.pop_back();
     return root;
 }
 
@@ -131,6 +148,12 @@ SceneObject* SceneReader::readObject(const Json& spec, Transform* parent) {
             Place p(*this, "name");
             error("expected a text, found " + jsonKind(spec["name"]));
         }
+    }
+    if (++objects_ > kMaxObjects) {
+        --depth_;
+        if (objects_ == kMaxObjects + 1)
+            error("more than " + std::to_string(kMaxObjects) + " objects in one load");
+        return nullptr;
     }
     SceneObject& o = World::current().createObject(name, parent);
     created_.push_back(&o);
@@ -184,8 +207,8 @@ void SceneReader::readObjectBody(SceneObject& o, const Json& spec, bool isOverri
     if (spec.contains("layer")) {
         Place p(*this, "layer");
         const Json& l = spec["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32)
-            o.setLayer(l.get<int>());
+        if (l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() < 32)
+            o.setLayer(static_cast<int>(l.get<long long>()));
         else if (l.is_string() && Layers::fromName(l.get<std::string>()) >= 0)
             o.setLayer(Layers::fromName(l.get<std::string>()));
         else

@@ -18,6 +18,12 @@ class Template;
 /// creation hooks run in order. Any error undoes the whole load.
 class SceneReader : public ReadContext {
   public:
+    /// Most objects one load creates (a level holds about a hundred), so that templates that hold
+    /// each other many times cannot make memory grow without bound.
+    static constexpr int kMaxObjects = 50000;
+    /// Most template instances one load reads.
+    static constexpr int kMaxInstances = 10000;
+
     explicit SceneReader(std::string file);
     ~SceneReader() override;
 
@@ -63,7 +69,10 @@ class SceneReader : public ReadContext {
     std::vector<Fixup> fixups_;
     std::vector<std::string> errors_;
     std::vector<SceneObject*> created_;
+    std::vector<std::string> templates_; ///< the templates being read, outermost first
     int depth_ = 0;
+    int objects_ = 0;
+    int instances_ = 0;
 };
 
 } // namespace engine

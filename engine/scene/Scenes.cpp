@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/log/Utf8.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneReader.h"
 
@@ -38,9 +39,16 @@ void Scenes::loadBuildList() {
         std::string where = display + ": scenes[" + std::to_string(i) + "]: ";
         if (!n.is_string()) throw AssetError(where + "expected a scene name, found " + jsonKind(n));
         std::string name = n.get<std::string>();
-        Assets::resolve("scenes/" + name, ".json"); // names are asset names: refuse paths
-        if (name.find('/') != std::string::npos) throw AssetError(where + "a scene name holds no \"/\"");
-        if (!seen.insert(name).second) throw AssetError(where + "\"" + name + "\" is listed twice");
+        if (name.find('/') != std::string::npos)
+            throw AssetError(where + "expected a scene name without \"/\", found \"" + Utf8::printable(name) +
+                             "\"");
+        try {
+            Assets::resolve("scenes/" + name, ".json"); // names are asset names: refuse paths
+        } catch (const AssetError& e) {
+            throw AssetError(where + e.what());
+        }
+        if (!seen.insert(name).second)
+            throw AssetError(where + "\"" + Utf8::printable(name) + "\" is listed twice");
         names.push_back(name);
     }
     if (names.empty()) throw AssetError(display + ": scenes: the build list is empty");
@@ -96,7 +104,8 @@ bool Scenes::addScene(const std::string& name) {
 
 bool Scenes::loadNow(const std::string& name) {
     if (!inBuildList(name)) {
-        Log::error("The scene \"" + name + "\" is not in the build list; nothing was loaded");
+        Log::error("The scene \"" + Utf8::printable(name) +
+                   "\" is not in the build list; nothing was loaded");
         return false;
     }
     bool ok = true;
@@ -108,7 +117,8 @@ bool Scenes::loadNow(const std::string& name) {
 
 bool Scenes::requestLoad(const std::string& name) {
     if (!inBuildList(name)) {
-        Log::error("The scene \"" + name + "\" is not in the build list; nothing was loaded");
+        Log::error("The scene \"" + Utf8::printable(name) +
+                   "\" is not in the build list; nothing was loaded");
         return false;
     }
     return World::current().requestSceneLoad(name, [name] {

@@ -34,12 +34,15 @@ physics::Pose worldPose(const Transform& t) {
 }
 
 physics::LayerSettings loadLayers() {
-    auto file = Assets::root() / "resources" / "Layers.json";
-    if (!std::filesystem::exists(file)) return {};
+    // Read through the assets folder like every other asset: the same inside-assets check, the
+    // same JSON limits, messages that name the file.
     try {
-        return physics::LayerSettings::loadFile(file);
+        auto file = Assets::resolve("resources/Layers", ".json");
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)) || ec) return {};
+        return physics::LayerSettings::parse(Assets::readText(file), Assets::displayName(file));
     } catch (const std::exception& e) {
-        Log::error(e.what());
+        Log::error(std::string(e.what()) + "; the layers keep their defaults");
         return {};
     }
 }
@@ -136,21 +139,33 @@ physics::BodyId PhysicsSystem::ensureBody(Rigidbody& b) {
 
 // ---- stepping -----------------------------------------------------------------------------------
 
+void PhysicsSystem::reportOnce(const Component& c, const char* kind, const std::string& what) {
+    // A pose the physics world refuses (infinite, too far) is refused again every step; the first
+    // report names the object, later ones would only flood the log.
+    if (reported_.insert({keyOf(c), what}).second)
+        Log::error(fmt::format("{} of \"{}\": {}; it stays out of the physics world until that changes", kind,
+                               c.gameObject().name(), what));
+}
+
 void PhysicsSystem::syncBody(Rigidbody& b) {
     if (b.isDestroyed()) {
         remove(b);
         return;
     }
     if (!b.gameObject().activeInHierarchy()) return;
-    physics::BodyId id = ensureBody(b);
-    if (!id.valid()) return;
-    bool kinematic = world_->isKinematic(id);
-    if (kinematic != b.isKinematic) world_->setKinematic(id, b.isKinematic);
-    physics::Pose p = worldPose(b.transform());
-    if (b.isKinematic)
-        world_->setPose(id, p);
-    else if (!(world_->pose(id) == p))
-        world_->teleport(id, p); // moved by game code since the last step
+    try {
+        physics::BodyId id = ensureBody(b);
+        if (!id.valid()) return;
+        bool kinematic = world_->isKinematic(id);
+        if (kinematic != b.isKinematic) world_->setKinematic(id, b.isKinematic);
+        physics::Pose p = worldPose(b.transform());
+        if (b.isKinematic)
+            world_->setPose(id, p);
+        else if (!(world_->pose(id) == p))
+            world_->teleport(id, p); // moved by game code since the last step
+    } catch (const physics::PhysicsError& e) {
+        reportOnce(b, "Rigidbody", e.what());
+    }
 }
 
 void PhysicsSystem::syncCollider(Collider& c) {
@@ -164,15 +179,15 @@ void PhysicsSystem::syncCollider(Collider& c) {
     glm::vec3 scale = glm::abs(t.lossyScale());
     physics::Pose colliderWorld{t.transformPoint(c.center), t.rotation()};
     Rigidbody* rb = c.attachedRigidbody();
-    physics::BodyId body = rb ? ensureBody(*rb) : physics::BodyId{};
-    physics::Pose pose = colliderWorld;
-    if (body.valid()) {
-        physics::Pose bp = worldPose(rb->transform());
-        glm::quat inv = glm::inverse(bp.rotation);
-        pose.position = inv * (colliderWorld.position - bp.position);
-        pose.rotation = glm::normalize(inv * colliderWorld.rotation);
-    }
     try {
+        physics::BodyId body = rb ? ensureBody(*rb) : physics::BodyId{};
+        physics::Pose pose = colliderWorld;
+        if (body.valid()) {
+            physics::Pose bp = worldPose(rb->transform());
+            glm::quat inv = glm::inverse(bp.rotation);
+            pose.position = inv * (colliderWorld.position - bp.position);
+            pose.rotation = glm::normalize(inv * colliderWorld.rotation);
+        }
         if (!c.id_.valid() || !world_->isAlive(c.id_)) {
             physics::ColliderDesc d;
             d.shape = c.shape();
@@ -198,7 +213,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
         if (world_->isTrigger(id) != c.isTrigger) world_->setTrigger(id, c.isTrigger);
         if (world_->layer(id) != c.gameObject().layer()) world_->setLayer(id, c.gameObject().layer());
     } catch (const physics::PhysicsError& e) {
-        Log::error(fmt::format("Collider of \"{}\": {}", c.gameObject().name(), e.what()));
+        reportOnce(c, "Collider", e.what());
     }
 }
 

@@ -7,6 +7,9 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -40,6 +43,8 @@ class PhysicsSystem : public System {
     Collider* colliderOf(physics::ColliderId id) const;
 
   private:
+    /// Log a physics error against the component, once per component and message.
+    void reportOnce(const Component& c, const char* kind, const std::string& what);
     void sync();
     void syncBody(Rigidbody& b);
     void syncCollider(Collider& c);
@@ -49,6 +54,7 @@ class PhysicsSystem : public System {
     std::unique_ptr<physics::PhysicsWorld> world_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    std::set<std::pair<std::uint64_t, std::string>> reported_; ///< errors already logged, by component
     static PhysicsSystem* current_;
 };
 
