@@ -207,6 +207,32 @@ InputScript InputScript::parse(const std::string& text, const std::string& sourc
     return script;
 }
 
+std::string InputScript::toText(const std::vector<InputEvent>& events) {
+    static const char* const actions[] = {"down", "move", "up", "cancel"};
+    std::string out = "{\"events\": [\n";
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const InputEvent& e = events[i];
+        // fmt writes the shortest text that reads back as the same double.
+        out += fmt::format("  {{\"time\": {}, ", e.time);
+        const char* action = actions[static_cast<int>(e.action)];
+        switch (e.kind) {
+        case InputEvent::Kind::Pointer:
+            out += fmt::format("\"pointer\": \"{}\"", action);
+            break;
+        case InputEvent::Kind::Key:
+            out += fmt::format("\"key\": \"{}\", \"action\": \"{}\"", keyName(e.key), action);
+            break;
+        case InputEvent::Kind::Touch:
+            out += fmt::format("\"touch\": \"{}\", \"id\": {}", action, e.touchId);
+            break;
+        }
+        if (e.position && e.kind != InputEvent::Kind::Key)
+            out += fmt::format(", \"x\": {}, \"y\": {}", e.position->x, e.position->y);
+        out += i + 1 < events.size() ? "},\n" : "}\n";
+    }
+    return out + "]}\n";
+}
+
 void InputScript::apply(double frameStart, double frameEnd, InputState& state) const {
     // Frame bounds computed by adding up frame times drift by a few ulps; shifting both bounds by
     // a microsecond keeps an event written at a frame's start time in that frame.

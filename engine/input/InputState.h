@@ -17,10 +17,13 @@
 #include "Touch.h"
 
 #include <bitset>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <vector>
 
 namespace engine {
+
+struct InputEvent;
 
 class InputState {
   public:
@@ -54,6 +57,10 @@ class InputState {
     /// Stationary move it; Ended and Cancelled finish it. Events for unknown ids are ignored. A touch
     /// that begins and ends within one frame shows Began in that frame and Ended in the next.
     void touch(int id, TouchPhase phase, glm::vec2 position);
+    /// Hear every event fed from outside as an input-script event (keys, mouse button 0 and moves as
+    /// the pointer, touches; other mouse buttons have no script form), before it takes effect; the
+    /// event's time is left 0. Null stops. Used to record a session (--record).
+    void setRecorder(std::function<void(const InputEvent&)> recorder);
 
     // keys
     bool keyHeld(Key key) const;
@@ -108,6 +115,8 @@ class InputState {
     std::vector<PendingEnd> pendingEnds_; ///< touches that began and ended in one frame
     int primaryTouchId_ = -1;             ///< the real touch that drives mouse button 0, or -1
     bool mouseTouchActive_ = false;       ///< touch 0 is driven by mouse button 0
+    std::function<void(const InputEvent&)> recorder_;
+    void record(int kind, int action, Key key, int touchId, const glm::vec2* position);
 };
 
 } // namespace engine

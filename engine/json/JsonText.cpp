@@ -54,8 +54,8 @@ void JsonText::check(std::string_view text, const std::string& source) {
             errno = 0;
             const double value = std::strtod(number.c_str(), nullptr);
             if (!std::isfinite(value) || (errno == ERANGE && std::fabs(value) > 1.0))
-                fail(start, fmt::format("the number {} is beyond the range of numbers (about ±1.8e308)",
-                                        number));
+                fail(start,
+                     fmt::format("the number {} is beyond the range of numbers (about ±1.8e308)", number));
         } else {
             ++i;
         }
@@ -73,8 +73,10 @@ nlohmann::json JsonText::parse(std::string_view text, const std::string& source,
         return nlohmann::json::parse(text.begin(), text.end(), callback);
     } catch (const nlohmann::json::parse_error& e) {
         std::string what = e.what();
-        if (auto pos = what.find("syntax error"); pos != std::string::npos) what = what.substr(pos);
-        else if (auto brace = what.find("] "); brace != std::string::npos) what = what.substr(brace + 2);
+        if (auto pos = what.find("syntax error"); pos != std::string::npos)
+            what = what.substr(pos);
+        else if (auto brace = what.find("] "); brace != std::string::npos)
+            what = what.substr(brace + 2);
         throw JsonTextError(fmt::format("{}: {}: malformed JSON ({})", source,
                                         position(text, e.byte == 0 ? 0 : e.byte - 1), Utf8::valid(what)));
     } catch (const nlohmann::json::out_of_range& e) {

@@ -15,9 +15,12 @@ std::string Utf8::valid(std::string_view text) {
             ++i;
             continue;
         }
-        if ((b & 0xE0) == 0xC0) length = 2, minimum = 0x80;
-        else if ((b & 0xF0) == 0xE0) length = 3, minimum = 0x800;
-        else if ((b & 0xF8) == 0xF0) length = 4, minimum = 0x10000;
+        if ((b & 0xE0) == 0xC0)
+            length = 2, minimum = 0x80;
+        else if ((b & 0xF0) == 0xE0)
+            length = 3, minimum = 0x800;
+        else if ((b & 0xF8) == 0xF0)
+            length = 4, minimum = 0x10000;
         bool good = length > 0 && i + length <= n;
         unsigned code = good ? b & (0xFF >> (length + 1)) : 0;
         for (int k = 1; good && k < length; ++k) {

@@ -116,14 +116,14 @@ TEST_F(BadFilesTest, EveryReaderRefusesWithFilePlaceAndExpectationAndExitsByStat
         for (const auto& [name, text] : c.files)
             write(name, text);
         std::string args = c.args;
-        if (auto at = args.find("in.json"); at != std::string::npos) args.replace(at, 7, (dir / "in.json").string());
+        if (auto at = args.find("in.json"); at != std::string::npos)
+            args.replace(at, 7, (dir / "in.json").string());
         RunResult r = run(common() + args);
         ASSERT_TRUE(WIFEXITED(r.status)) << "ended by a signal: " << r.output.substr(0, 2000);
         EXPECT_EQ(WEXITSTATUS(r.status), c.exitCode) << r.output.substr(0, 2000);
         for (const std::string& fragment : c.expected)
-            EXPECT_NE(r.output.find(fragment), std::string::npos)
-                << "expected \"" << fragment << "\" in\n"
-                << r.output.substr(0, 2000);
+            EXPECT_NE(r.output.find(fragment), std::string::npos) << "expected \"" << fragment << "\" in\n"
+                                                                  << r.output.substr(0, 2000);
     }
 }
 
@@ -135,7 +135,8 @@ TEST_F(BadFilesTest, TheLayersSettingsAreReadThroughTheSameInsideAssetsCheck) {
     RunResult r = run(common() + "--validate");
     ASSERT_TRUE(WIFEXITED(r.status)) << r.output;
     EXPECT_EQ(WEXITSTATUS(r.status), 1);
-    EXPECT_NE(r.output.find("asset name \"resources/Layers\" resolves outside the assets folder"), std::string::npos)
+    EXPECT_NE(r.output.find("asset name \"resources/Layers\" resolves outside the assets folder"),
+              std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("objects[0].layer: expected a layer name"), std::string::npos) << r.output;
 
@@ -153,7 +154,9 @@ TEST_F(BadFilesTest, BytesThatAreNotUtf8ReachTheReportAsReplacementCharacters) {
     fs::create_directories(dir / "data");
     {
         engine::SaveStore saves(dir / "data" / "save.db");
-        saves.save("bad\xff" "key", 3);
+        saves.save("bad\xff"
+                   "key",
+                   3);
         saves.save("text", std::string("caf\xe9"));
     }
     write("meshes/bad.obj", "v 0 0 0\nv 1 0 \xff\xfe\nf 1 2 1\n");
@@ -169,6 +172,10 @@ TEST_F(BadFilesTest, BytesThatAreNotUtf8ReachTheReportAsReplacementCharacters) {
     EXPECT_EQ(j["stores"]["saves"].value("text", ""), "caf\xef\xbf\xbd");
     {
         engine::SaveStore saves(dir / "data" / "save.db");
-        EXPECT_EQ(saves.load("bad\xff" "key", 0), 3) << "the stored data is kept as it was";
+        EXPECT_EQ(saves.load("bad\xff"
+                             "key",
+                             0),
+                  3)
+            << "the stored data is kept as it was";
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Image.h"
+#include "tests/support/WindowRun.h"
 
 #include <gtest/gtest.h>
 
@@ -13,18 +14,6 @@
 #include <sys/wait.h>
 
 namespace {
-
-bool commandExists(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-/// @return what an exit status of std::system says, for messages
-std::string describeStatus(int status) {
-    if (status == -1) return "the shell could not start";
-    if (WIFSIGNALED(status)) return "killed by signal " + std::to_string(WTERMSIG(status));
-    if (WIFEXITED(status)) return "exit code " + std::to_string(WEXITSTATUS(status));
-    return "status " + std::to_string(status);
-}
 
 glm::u8vec4 pixelAt(const engine::Image& image, glm::vec2 screen) {
     // Screen origin is bottom-left; image rows run top to bottom.
@@ -36,29 +25,18 @@ glm::u8vec4 pixelAt(const engine::Image& image, glm::vec2 screen) {
 } // namespace
 
 TEST(RenderShot, ObjectsAppearWhereTheCameraPutsThem) {
-    std::string prefix;
-    if (!std::getenv("DISPLAY")) {
-        if (!commandExists("xvfb-run"))
-            GTEST_SKIP() << "no display and no xvfb-run: no display server can start";
-        prefix = "xvfb-run -a -s '-screen 0 1280x1024x24' ";
-        // Only a display that does not start is a reason to skip; a failed run of the game under a
-        // display that works is a failure.
-        if (int probe = std::system((prefix + "true >/dev/null 2>&1").c_str()); probe != 0)
-            GTEST_SKIP() << "the virtual display did not start (" << describeStatus(probe) << ")";
-    }
-    // Under the sanitizers the GL driver and the desktop bus library leak at exit; those leaks, and
-    // only those, are not the game's (the list is in the suppressions file).
-    const std::string env = "LSAN_OPTIONS=suppressions='" STICKRUN_TESTS_DIR
-                            "/support/third-party-leaks.supp':print_suppressions=0 ";
+    std::string why;
+    const auto start = testsupport::windowCommandPrefix(why);
+    if (!start) GTEST_SKIP() << why;
+    const std::string& prefix = *start;
     auto shot =
         std::filesystem::temp_directory_path() / ("stickrun-shot-" + std::to_string(::getpid()) + ".png");
-    std::string cmd = env + prefix +
-                      "'" STICKRUN_BINARY "' --assets '" STICKRUN_TESTS_DIR
-                      "/app/fixtures/render' --data-dir '" +
-                      (std::filesystem::temp_directory_path() / "stickrun-shot-data").string() +
-                      "' --screenshot '" + shot.string() + "' --at 0.1 2>&1";
+    std::string cmd =
+        prefix + "'" STICKRUN_BINARY "' --assets '" STICKRUN_TESTS_DIR "/app/fixtures/render' --data-dir '" +
+        (std::filesystem::temp_directory_path() / "stickrun-shot-data").string() + "' --screenshot '" +
+        shot.string() + "' --at 0.1 2>&1";
     int rc = std::system(cmd.c_str());
-    ASSERT_EQ(rc, 0) << cmd << "\n" << describeStatus(rc);
+    ASSERT_EQ(rc, 0) << cmd << "\n" << testsupport::describeStatus(rc);
     engine::Image image = engine::loadImage(shot.string());
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
