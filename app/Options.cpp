@@ -54,6 +54,10 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--height", o.height, "Window height in pixels (default 960)")
         ->check(CLI::Range(64, 8192));
     recordOpt->excludes(app.get_option("--headless"));
+    app.add_flag("--hot-reload", o.hotReload,
+                 "Window: reload the playing scene when a scene, template or settings file is saved; errors "
+                 "show over the game until fixed")
+        ->excludes(app.get_option("--headless"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -1,5 +1,6 @@
 #include "app/Windowed.h"
 
+#include "app/HotReload.h"
 #include "app/RunReport.h"
 #include "app/Runtime.h"
 #include "app/ScriptedInput.h"
@@ -83,6 +84,7 @@ int runWindowed(const Options& options) {
             return 1;
         }
         auto* render = engine::RenderSystem::current();
+        if (options.hotReload) runtime.addSystem(std::make_unique<HotReload>(*render));
         const bool screenshot = options.screenshot.has_value();
         // A screenshot or recorded run steps in exact 1/60 s frames, so the frame at --at is the same
         // every time and a recording replays headless frame for frame.

@@ -18,8 +18,9 @@ inline const std::filesystem::path& scratch() {
         // Memory-backed when there is such a folder: the stores sync every write, which on a disk
         // would cost more than the reading being fuzzed.
         std::error_code ec;
-        const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
-                                                                       : std::filesystem::temp_directory_path();
+        const auto base = std::filesystem::is_directory("/dev/shm", ec)
+                              ? std::filesystem::path("/dev/shm")
+                              : std::filesystem::temp_directory_path();
         auto d = base / ("stickrun-fuzz-" + std::to_string(::getpid()));
         std::filesystem::remove_all(d);
         std::filesystem::create_directories(d);
@@ -35,8 +36,8 @@ inline const std::filesystem::path& scratch() {
 
 inline void writeFile(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
     std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                  static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 inline std::string text(const std::uint8_t* data, std::size_t size) {

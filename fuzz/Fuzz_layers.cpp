@@ -5,7 +5,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::scratch();
     try {
-        engine::physics::LayerSettings layers = engine::physics::LayerSettings::parse(fuzz::text(data, size), "Layers.json");
+        engine::physics::LayerSettings layers =
+            engine::physics::LayerSettings::parse(fuzz::text(data, size), "Layers.json");
         (void)layers.collisionMask(31);
     } catch (const engine::physics::LayerSettingsError&) {
     }

@@ -127,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     clearWorld(w);
     // As a template, instantiated.
     try {
-        if (engine::SceneObject* root = engine::Template::load("templates/Fuzz")->instantiate()) w.destroy(*root);
+        if (engine::SceneObject* root = engine::Template::load("templates/Fuzz")->instantiate())
+            w.destroy(*root);
     } catch (const engine::AssetError&) {
     }
     clearWorld(w);

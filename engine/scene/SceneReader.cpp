@@ -402,14 +402,18 @@ bool SceneReader::finish() {
     }
     fixups_.clear();
     if (!errors_.empty()) {
-        World& w = World::current();
-        for (SceneObject* o : created_)
-            if (!o->isDestroyed() && !o->transform().parent()) w.destroy(*o);
-        // Nothing ran yet, so the objects can go without waiting for the end of the frame.
-        created_.clear();
+        discard();
         return false;
     }
     return true;
+}
+
+void SceneReader::discard() {
+    World& w = World::current();
+    for (SceneObject* o : created_)
+        if (!o->isDestroyed() && !o->transform().parent()) w.destroy(*o);
+    // Nothing ran yet, so the objects can go without waiting for the end of the frame.
+    created_.clear();
 }
 
 void SceneReader::runHooks() {

@@ -35,6 +35,8 @@ class SceneReader : public ReadContext {
     bool finish();
     /// Run the creation hooks of everything created (after finish()).
     void runHooks();
+    /// Remove everything created without running any hook (a check that keeps nothing).
+    void discard();
 
     const std::vector<std::string>& errors() const { return errors_; }
     const std::vector<SceneObject*>& created() const { return created_; }

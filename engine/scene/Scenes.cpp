@@ -102,6 +102,21 @@ bool Scenes::addScene(const std::string& name) {
     return true;
 }
 
+std::vector<std::string> Scenes::check(const std::string& name) {
+    std::filesystem::path file;
+    Json json;
+    try {
+        file = Assets::resolve("scenes/" + name, ".json");
+        json = Assets::readJson(file);
+    } catch (const AssetError& e) {
+        return {e.what()};
+    }
+    SceneReader reader(Assets::displayName(file));
+    reader.readScene(json);
+    if (reader.finish()) reader.discard();
+    return reader.errors();
+}
+
 bool Scenes::loadNow(const std::string& name) {
     if (!inBuildList(name)) {
         Log::error("The scene \"" + Utf8::printable(name) +

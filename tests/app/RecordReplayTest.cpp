@@ -25,10 +25,10 @@ TEST(RecordReplay, ARecordedWindowSessionReplaysHeadlessFrameForFrame) {
     // the recent one. (A whole level recorded and replayed matches too, but costs minutes of
     // software rendering.)
     const std::string common = " --scene Level_1 --seconds 6 --seed 7 ";
-    const std::string window = *prefix + "'" STICKRUN_BINARY "'" + common + "--input '" STICKRUN_TESTS_DIR
-                               "/levels/Level_1_win.json' --record '" + (dir / "rec.json").string() +
-                               "' --report '" + (dir / "window.json").string() + "' --data-dir '" +
-                               (dir / "a").string() + "' >/dev/null 2>&1";
+    const std::string window = *prefix + "'" STICKRUN_BINARY "'" + common +
+                               "--input '" STICKRUN_TESTS_DIR "/levels/Level_1_win.json' --record '" +
+                               (dir / "rec.json").string() + "' --report '" + (dir / "window.json").string() +
+                               "' --data-dir '" + (dir / "a").string() + "' >/dev/null 2>&1";
     int rc = std::system(window.c_str());
     ASSERT_EQ(rc, 0) << window << "\n" << testsupport::describeStatus(rc);
     const std::string replay = "'" STICKRUN_BINARY "' --headless" + common + "--input '" +

@@ -65,11 +65,16 @@ int main(int argc, char** argv) {
     std::string lose = STICKRUN_TESTS_DIR "/levels/Level_1_lose.json";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i], value = argv[i + 1];
-        if (flag == "--loads") loads = std::stoi(value);
-        else if (flag == "--scene") scene = value;
-        else if (flag == "--win") win = value;
-        else if (flag == "--lose") lose = value;
-        else if (flag == "--cap") cap = std::stod(value);
+        if (flag == "--loads")
+            loads = std::stoi(value);
+        else if (flag == "--scene")
+            scene = value;
+        else if (flag == "--win")
+            win = value;
+        else if (flag == "--lose")
+            lose = value;
+        else if (flag == "--cap")
+            cap = std::stod(value);
         else {
             std::cerr << "stickrun_soak: unknown option " << flag << "\n";
             return 2;
@@ -86,7 +91,8 @@ int main(int argc, char** argv) {
     std::map<std::string, int> outcomes;
     bool changed = false;
     {
-        const engine::InputScript scripts[2] = {engine::InputScript::load(win), engine::InputScript::load(lose)};
+        const engine::InputScript scripts[2] = {engine::InputScript::load(win),
+                                                engine::InputScript::load(lose)};
         const char* expected[2] = {"WinState", "LoseState"};
         stickrun::Options options;
         options.headless = true;
@@ -114,7 +120,8 @@ int main(int argc, char** argv) {
             // A second after the outcome, as a player would see it before the reload.
             for (int f = 0; f < 60; ++f)
                 runtime.frame(kFrame);
-            ++outcomes[(which == 0 ? "win script: " : "lose script: ") + (outcome.empty() ? "none" : outcome)];
+            ++outcomes[(which == 0 ? "win script: " : "lose script: ") +
+                       (outcome.empty() ? "none" : outcome)];
             if (outcome != expected[which]) changed = true;
             for (const auto& e : capture.entries())
                 if (e.level == engine::LogLevel::Error) ++errors[engine::Log::plainText(e.message)];
@@ -122,7 +129,8 @@ int main(int argc, char** argv) {
             if (load == 1 || load == 10 || load % 100 == 0 || load == loads) {
                 const double seconds =
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-                memory.push_back({{"load", load}, {"resident_mb", residentMegabytes()}, {"seconds", seconds}});
+                memory.push_back(
+                    {{"load", load}, {"resident_mb", residentMegabytes()}, {"seconds", seconds}});
             }
         }
     }

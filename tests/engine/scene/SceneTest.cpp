@@ -363,3 +363,16 @@ TEST_F(SceneTest, OneLoadAtATimeAndEveryLoadRestoresTheClock) {
     EXPECT_EQ(world.clock().physicsStep, 0.02f);
     EXPECT_TRUE(Scenes::requestLoad("MainMenu")) << "the next frame takes a new request";
 }
+
+TEST_F(SceneTest, ACheckReadsTheSceneRunsNoHookAndKeepsNothing) {
+    write("scenes/Level_1.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
+    EXPECT_TRUE(Scenes::check("Level_1").empty());
+    write("scenes/Level_1.json", R"({"objects": [{"name": "A", "colour": 1}, {"layer": "Nowhere"}]})");
+    const auto errors = Scenes::check("Level_1");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("scenes/Level_1.json: objects[0].colour: unknown entry"), std::string::npos)
+        << errors[0];
+    EXPECT_TRUE(hooks.empty()) << "no hook ran";
+    world.frame(1 / 60.0f);
+    EXPECT_TRUE(world.objects().empty());
+}
