@@ -37,8 +37,8 @@ std::vector<fs::path> HotReload::changedFiles() {
     for (const char* folder : {"scenes", "templates", "resources"}) {
         const fs::path dir = engine::Assets::root() / folder;
         if (!fs::is_directory(dir, ec)) continue;
-        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
+        for (auto it = fs::recursive_directory_iterator(dir, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
             if (it->path().extension() != ".json") continue;
             const auto stamp = fs::last_write_time(it->path(), ec);
             if (ec) continue;

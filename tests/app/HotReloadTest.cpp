@@ -29,11 +29,13 @@ TEST(HotReload, ABrokenSaveShowsItsErrorsAndAFixedOneReloadsTheScene) {
     std::stringstream original;
     original << std::ifstream(scene).rdbuf();
 
-    const std::string cmd = *prefix + "'" STICKRUN_BINARY "' --scene Level_1 --hot-reload --seconds 12 --seed 7" +
-                            " --assets '" + (dir / "assets").string() + "' --data-dir '" + (dir / "data").string() +
-                            "' --record '" + (dir / "rec.json").string() + "' --report '" +
-                            (dir / "report.json").string() + "' >/dev/null 2>&1";
-    std::thread game([&] { std::system(cmd.c_str()); });
+    const std::string cmd =
+        *prefix + "'" STICKRUN_BINARY "' --scene Level_1 --hot-reload --seconds 12 --seed 7" + " --assets '" +
+        (dir / "assets").string() + "' --data-dir '" + (dir / "data").string() + "' --record '" +
+        (dir / "rec.json").string() + "' --report '" + (dir / "report.json").string() + "'";
+    int rc = 0;
+    std::string output;
+    std::thread game([&] { rc = testsupport::runWindowCommand(cmd, output); });
     // The level writes the recent level when it starts: from then on the window plays.
     for (int i = 0; i < 600 && !fs::exists(dir / "data/preferences.db"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -42,10 +44,11 @@ TEST(HotReload, ABrokenSaveShowsItsErrorsAndAFixedOneReloadsTheScene) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     std::ofstream(scene) << original.str();
     game.join();
+    ASSERT_EQ(rc, 0) << cmd << "\n" << testsupport::describeStatus(rc) << "\n" << output;
 
     const nlohmann::json report = nlohmann::json::parse(std::ifstream(dir / "report.json"));
-    ASSERT_EQ(report["scene_loads"].size(), 2u) << "the first load and the reload after the fix: "
-                                                 << report["scene_loads"].dump();
+    ASSERT_EQ(report["scene_loads"].size(), 2u)
+        << "the first load and the reload after the fix: " << report["scene_loads"].dump();
     int broken = 0, reloaded = 0;
     for (const auto& e : report["log"]) {
         const std::string m = e["message"];

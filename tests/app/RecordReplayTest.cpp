@@ -28,9 +28,10 @@ TEST(RecordReplay, ARecordedWindowSessionReplaysHeadlessFrameForFrame) {
     const std::string window = *prefix + "'" STICKRUN_BINARY "'" + common +
                                "--input '" STICKRUN_TESTS_DIR "/levels/Level_1_win.json' --record '" +
                                (dir / "rec.json").string() + "' --report '" + (dir / "window.json").string() +
-                               "' --data-dir '" + (dir / "a").string() + "' >/dev/null 2>&1";
-    int rc = std::system(window.c_str());
-    ASSERT_EQ(rc, 0) << window << "\n" << testsupport::describeStatus(rc);
+                               "' --data-dir '" + (dir / "a").string() + "'";
+    std::string output;
+    int rc = testsupport::runWindowCommand(window, output);
+    ASSERT_EQ(rc, 0) << window << "\n" << testsupport::describeStatus(rc) << "\n" << output;
     const std::string replay = "'" STICKRUN_BINARY "' --headless" + common + "--input '" +
                                (dir / "rec.json").string() + "' --report '" + (dir / "replay.json").string() +
                                "' --data-dir '" + (dir / "b").string() + "' >/dev/null 2>&1";

@@ -34,9 +34,10 @@ TEST(RenderShot, ObjectsAppearWhereTheCameraPutsThem) {
     std::string cmd =
         prefix + "'" STICKRUN_BINARY "' --assets '" STICKRUN_TESTS_DIR "/app/fixtures/render' --data-dir '" +
         (std::filesystem::temp_directory_path() / "stickrun-shot-data").string() + "' --screenshot '" +
-        shot.string() + "' --at 0.1 2>&1";
-    int rc = std::system(cmd.c_str());
-    ASSERT_EQ(rc, 0) << cmd << "\n" << testsupport::describeStatus(rc);
+        shot.string() + "' --at 0.1";
+    std::string output;
+    int rc = testsupport::runWindowCommand(cmd, output);
+    ASSERT_EQ(rc, 0) << cmd << "\n" << testsupport::describeStatus(rc) << "\n" << output;
     engine::Image image = engine::loadImage(shot.string());
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);

@@ -30,6 +30,13 @@
 #include <map>
 #include <string>
 
+// Under the address sanitizer, freed memory waits in a quarantine (256 MB by default) before it is
+// used again, which would read as growth for hundreds of loads; a small one fills within the first
+// loads, so that what grows after load 10 is the game's. Without the sanitizer this is never called.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
