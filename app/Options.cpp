@@ -14,7 +14,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         "Without options it opens the window at the main menu.",
         "stickrun"};
     app.set_version_flag("--version", "stickrun 0.1");
-    std::string scene, input, report, assets, dataDir, screenshot;
+    std::string scene, input, report, assets, dataDir, screenshot, record;
     unsigned seed = 0;
     app.add_flag("--headless", o.headless, "Run without a window in 1/60 s frames for --seconds, then exit");
     app.add_flag("--validate", o.validate,
@@ -22,14 +22,23 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                  "on errors)");
     auto* sceneOpt =
         app.add_option("--scene", scene, "Scene of the build list to open (default: the first one)");
-    auto* secondsOpt = app.add_option("--seconds", o.seconds, "Headless: seconds to run (default 10)")
-                           ->check(CLI::PositiveNumber);
+    auto* secondsOpt =
+        app.add_option(
+               "--seconds", o.seconds,
+               "Seconds to run: headless (default 10); in the window, close after that much game time")
+            ->check(CLI::PositiveNumber);
     auto* inputOpt =
-        app.add_option("--input", input,
-                       "JSON input script of timed pointer and key events (headless and screenshot runs)")
+        app.add_option(
+               "--input", input,
+               "JSON input script of timed pointer and key events (headless, screenshot and recorded runs)")
             ->check(CLI::ExistingFile);
     auto* reportOpt =
-        app.add_option("--report", report, "Headless: write a JSON report of the run to this file");
+        app.add_option("--report", report,
+                       "Write a JSON report of the run to this file (headless, or a recorded window run)");
+    auto* recordOpt =
+        app.add_option("--record", record,
+                       "Window: play in exact 1/60 s frames and write the session's input to this "
+                       "file as an input script that replays it headless");
     auto* assetsOpt =
         app.add_option("--assets", assets, "Assets folder (default: the one the build was made with)")
             ->check(CLI::ExistingDirectory);
@@ -44,8 +53,11 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--width", o.width, "Window width in pixels (default 540)")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.height, "Window height in pixels (default 960)")
         ->check(CLI::Range(64, 8192));
-    reportOpt->needs(app.get_option("--headless"));
-    (void)secondsOpt;
+    recordOpt->excludes(app.get_option("--headless"));
+    app.add_flag("--hot-reload", o.hotReload,
+                 "Window: reload the playing scene when a scene, template or settings file is saved; errors "
+                 "show over the game until fixed")
+        ->excludes(app.get_option("--headless"));
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -66,9 +78,18 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     if (*dataOpt) o.dataDir = dataDir;
     if (*seedOpt) o.seed = seed;
     if (*shotOpt) o.screenshot = screenshot;
-    if (o.input && !o.headless && !o.screenshot) {
+    if (*recordOpt) o.record = record;
+    o.secondsGiven = static_cast<bool>(*secondsOpt);
+    if (o.input && !o.headless && !o.screenshot && !o.record) {
         std::cerr
-            << "stickrun: --input drives a headless run or a screenshot run (--headless or --screenshot)\n";
+            << "stickrun: --input drives a headless, screenshot or recorded run (--headless, --screenshot "
+               "or --record)\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (o.report && !o.headless && !o.record) {
+        std::cerr
+            << "stickrun: --report is written by a headless or a recorded run (--headless or --record)\n";
         exitCode = 2;
         return std::nullopt;
     }

@@ -11,6 +11,9 @@ struct Options {
     bool validate = false;
     std::optional<std::string> scene;  ///< the scene to open (default: the first of the build list)
     double seconds = 10;               ///< headless: how long to run
+    bool secondsGiven = false;         ///< --seconds was given (a window run then ends after it)
+    std::optional<std::string> record; ///< window: write the session's input as an input script
+    bool hotReload = false;            ///< window: reload the scene when its files are saved
     std::optional<std::string> input;  ///< headless: input script
     std::optional<std::string> report; ///< headless: where to write the report
     std::optional<std::string> assets; ///< the assets folder

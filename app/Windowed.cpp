@@ -1,5 +1,7 @@
 #include "app/Windowed.h"
 
+#include "app/HotReload.h"
+#include "app/RunReport.h"
 #include "app/Runtime.h"
 #include "app/ScriptedInput.h"
 #include "engine/core/Time.h"
@@ -12,6 +14,8 @@
 #include "engine/window/Window.h"
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <iostream>
 
 namespace stickrun {
@@ -21,8 +25,21 @@ namespace {
 /// quit request ends the loop.
 class WindowInput : public engine::System {
   public:
-    WindowInput(engine::Window& window, std::optional<engine::InputScript> script)
-        : window_(window), script_(std::move(script)) {}
+    WindowInput(engine::Window& window, std::optional<engine::InputScript> script, bool record)
+        : window_(window), script_(std::move(script)) {
+        if (record)
+            engine::InputState::current().setRecorder([this](const engine::InputEvent& e) {
+                if (e.kind == engine::InputEvent::Kind::Key && e.key == engine::Key::Unknown) return;
+                // Every event of a frame is written at the frame's start, (n - 1) / 60 s for frame n of
+                // the exact 1/60 s frames a recorded run steps: replayed headless, it lands in the same
+                // frame.
+                const auto& clock = engine::World::current().clock();
+                engine::InputEvent timed = e;
+                timed.time = static_cast<double>(std::max(0L, clock.frameCount - 1)) / 60.0;
+                recorded.push_back(timed);
+            });
+    }
+    ~WindowInput() override { engine::InputState::current().setRecorder(nullptr); }
     void frameStart() override {
         auto& input = engine::InputState::current();
         input.beginFrame();
@@ -32,6 +49,7 @@ class WindowInput : public engine::System {
     }
     int order() const override { return -100; }
     bool quit = false;
+    std::vector<engine::InputEvent> recorded;
 
   private:
     engine::Window& window_;
@@ -55,9 +73,11 @@ int runWindowed(const Options& options) {
         return 1;
     }
     engine::Screen::setSize(window->drawableSize());
+    RunReport report;
     try {
         Runtime runtime(options, true);
-        auto input = std::make_unique<WindowInput>(*window, std::move(script));
+        report.listen(runtime);
+        auto input = std::make_unique<WindowInput>(*window, std::move(script), options.record.has_value());
         WindowInput* in = input.get();
         runtime.addSystem(std::move(input));
         if (!runtime.openFirstScene()) {
@@ -65,13 +85,22 @@ int runWindowed(const Options& options) {
             return 1;
         }
         auto* render = engine::RenderSystem::current();
+        if (options.hotReload) runtime.addSystem(std::make_unique<HotReload>(*render));
         const bool screenshot = options.screenshot.has_value();
-        while (!in->quit) {
+        // A screenshot or recorded run steps in exact 1/60 s frames, so the frame at --at is the same
+        // every time and a recording replays headless frame for frame.
+        const bool fixedFrames = screenshot || options.record.has_value();
+        const int lastFrame =
+            options.secondsGiven ? static_cast<int>(std::llround(options.seconds * 60.0)) : -1;
+        int frames = 0;
+        while (!in->quit && frames != lastFrame) {
             window->setTargetFrameRate(engine::Time::targetFrameRate());
-            // A screenshot run steps in exact 1/60 s frames, so the frame at --at is the same every time.
+            // Screenshot and recorded runs step exact 1/60 s frames, so the frame at --at and every
+            // recorded event land the same every time.
             float dt = static_cast<float>(std::min(window->frameTime(), 0.1));
             if (dt <= 0) dt = 1.0f / 60.0f;
-            runtime.frame(screenshot ? std::nullopt : std::optional<float>(dt));
+            runtime.frame(fixedFrames ? std::nullopt : std::optional<float>(dt));
+            ++frames;
             if (screenshot && runtime.world().clock().unscaledTime + 1e-9 >= options.at) {
                 try {
                     render->renderer().saveScreenshot(*options.screenshot);
@@ -79,9 +108,24 @@ int runWindowed(const Options& options) {
                     std::cerr << "stickrun: cannot save the screenshot: " << e.what() << "\n";
                     return 1;
                 }
-                return 0;
+                break;
             }
             window->swap();
+        }
+        if (options.record) {
+            std::ofstream out(*options.record, std::ios::binary);
+            out << engine::InputScript::toText(in->recorded);
+            if (!out) {
+                std::cerr << "stickrun: cannot write the recording to " << *options.record << "\n";
+                return 1;
+            }
+        }
+        if (options.report) {
+            report.finish(frames);
+            if (!report.write(*options.report)) {
+                std::cerr << "stickrun: cannot write the report to " << *options.report << "\n";
+                return 1;
+            }
         }
     } catch (const std::exception& e) {
         std::cerr << "stickrun: " << e.what() << "\n";

@@ -34,8 +34,10 @@ void Layers::setNames(const std::array<std::string, 32>& names) {
 }
 
 void Codec<LayerMask>::read(const Json& j, LayerMask& out, ReadContext&) {
-    if (j.is_number_integer()) {
-        out.value = static_cast<std::uint32_t>(j.get<long long>());
+    if (j.is_number()) {
+        // -1 is the usual way of writing every layer.
+        const long long v = readWholeNumber(j, -1, 0xFFFFFFFFull);
+        out.value = v == -1 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v);
         return;
     }
     if (!j.is_array())

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/log/Utf8.h"
 
 #include <cmath>
 
@@ -30,11 +31,11 @@ std::string jsonKind(const Json& v) {
     case Json::value_t::boolean:
         return v.get<bool>() ? "true" : "false";
     case Json::value_t::string:
-        return "the text \"" + v.get<std::string>() + "\"";
+        return "the text \"" + Utf8::printable(v.get<std::string>()) + "\"";
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
-        return "the number " + v.dump();
+        return "the number " + v.dump(-1, ' ', false, Json::error_handler_t::replace);
     case Json::value_t::array:
         return "an array of " + std::to_string(v.size());
     case Json::value_t::object:
@@ -68,6 +69,47 @@ void readFields(const Json& json, void* object, const std::vector<const FieldInf
     }
 }
 
+long long readWholeNumber(const Json& j, long long lowest, unsigned long long highest) {
+    auto range = [&] { return fmt::format("a whole number from {} to {}", lowest, highest); };
+    if (j.is_number_unsigned()) {
+        if (j.get<unsigned long long>() > highest)
+            throw FieldError("expected " + range() + ", found " + jsonKind(j));
+        return static_cast<long long>(j.get<unsigned long long>());
+    }
+    if (j.is_number_integer()) {
+        const long long v = j.get<long long>();
+        if (v < lowest || (v >= 0 && static_cast<unsigned long long>(v) > highest))
+            throw FieldError("expected " + range() + ", found " + jsonKind(j));
+        return v;
+    }
+    if (j.is_number_float()) {
+        // A float in the file ("3.0", "1e3") is fine when it is whole and within the range; the test
+        // is made in doubles, so the conversion below is always defined.
+        const double v = j.get<double>();
+        if (!std::isfinite(v) || v != std::floor(v))
+            throw FieldError("expected a whole number, found " + jsonKind(j));
+        if (v < static_cast<double>(lowest) || v >= static_cast<double>(highest) + 1.0)
+            throw FieldError("expected " + range() + ", found " + jsonKind(j));
+        return static_cast<long long>(v);
+    }
+    throw FieldError("expected a whole number, found " + jsonKind(j));
+}
+
+double readFiniteDouble(const Json& j) {
+    if (!j.is_number()) throw FieldError("expected a number, found " + jsonKind(j));
+    const double v = j.get<double>();
+    if (!std::isfinite(v)) throw FieldError("expected a finite number, found " + jsonKind(j));
+    return v;
+}
+
+float readFiniteFloat(const Json& j) {
+    const double v = readFiniteDouble(j);
+    if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max()))
+        throw FieldError("expected a number within the range of a float (about ±3.4e38), found " +
+                         jsonKind(j));
+    return static_cast<float>(v);
+}
+
 void readFloats(const Json& j, float* out, int minCount, int maxCount, const char* expected) {
     if (!j.is_array() || static_cast<int>(j.size()) < minCount || static_cast<int>(j.size()) > maxCount)
         throw FieldError(std::string("expected ") + expected + ", found " + jsonKind(j));
@@ -75,8 +117,11 @@ void readFloats(const Json& j, float* out, int minCount, int maxCount, const cha
         if (!j[i].is_number())
             throw FieldError(std::string("expected ") + expected + ", found " + jsonKind(j[i]) + " at [" +
                              std::to_string(i) + "]");
-        out[i] = j[i].get<float>();
-        if (!std::isfinite(out[i])) throw FieldError("expected finite numbers");
+        try {
+            out[i] = readFiniteFloat(j[i]);
+        } catch (const FieldError& e) {
+            throw FieldError(std::string(e.what()) + " at [" + std::to_string(i) + "]");
+        }
     }
 }
 

@@ -14,7 +14,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <climits>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -158,17 +160,25 @@ template <> struct Codec<bool> {
     }
 };
 
+/// @return the number as a whole number within [lowest, highest]; FieldError naming the range otherwise
+long long readWholeNumber(const Json& j, long long lowest, unsigned long long highest);
+/// @return the number as a finite float; FieldError when it is not a number or beyond the float range
+float readFiniteFloat(const Json& j);
+/// @return the number as a finite double; FieldError when it is not a number
+double readFiniteDouble(const Json& j);
+
 /// Numbers: integers take whole numbers only (2.0 counts as 2); anything else throws FieldError.
 template <class T> struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static void read(const Json& j, T& out, ReadContext&) {
         if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer() &&
-                !(j.is_number_float() && j.get<double>() == static_cast<T>(j.get<double>())))
-                throw FieldError("expected a whole number, found " + jsonKind(j));
-            out = static_cast<T>(j.get<double>());
+            static_assert(sizeof(T) <= sizeof(long long));
+            out = static_cast<T>(
+                readWholeNumber(j, static_cast<long long>(std::numeric_limits<T>::lowest()),
+                                static_cast<unsigned long long>(std::numeric_limits<T>::max())));
+        } else if constexpr (std::is_same_v<T, float>) {
+            out = readFiniteFloat(j);
         } else {
-            if (!j.is_number()) throw FieldError("expected a number, found " + jsonKind(j));
-            out = j.get<T>();
+            out = static_cast<T>(readFiniteDouble(j));
         }
     }
 };
@@ -224,7 +234,9 @@ template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
                     out = value;
                     return;
                 }
-        } else if (j.is_number_integer()) {
+        } else if (j.is_number_integer() &&
+                   (!j.is_number_unsigned() ||
+                    j.get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX))) {
             for (const auto& [name, value] : values)
                 if (static_cast<long long>(value) == j.get<long long>()) {
                     out = value;

@@ -65,6 +65,10 @@ class InputScript {
     /// @return the events sorted by time
     const std::vector<InputEvent>& events() const { return events_; }
 
+    /// @return events as the text of a script file, one event per line, times written so that they
+    /// read back exactly
+    static std::string toText(const std::vector<InputEvent>& events);
+
   private:
     std::vector<InputEvent> events_;
 };

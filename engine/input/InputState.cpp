@@ -1,5 +1,7 @@
 #include "InputState.h"
 
+#include "InputScript.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -69,7 +71,31 @@ void InputState::beginFrame() {
     pendingEnds_.clear();
 }
 
+void InputState::setRecorder(std::function<void(const InputEvent&)> recorder) {
+    recorder_ = std::move(recorder);
+}
+
+void InputState::record(int kind, int action, Key key, int touchId, const glm::vec2* position) {
+    if (!recorder_) return;
+    InputEvent e;
+    e.kind = static_cast<InputEvent::Kind>(kind);
+    e.action = static_cast<InputEvent::Action>(action);
+    e.key = key;
+    e.touchId = touchId;
+    if (position) e.position = *position;
+    recorder_(e);
+}
+
 void InputState::releaseAll() {
+    if (recorder_) {
+        // What releasing does to the pointer and the touches, in the script's terms.
+        for (const Touch& t : touches_)
+            if (!finished(t) && !(mouseTouchActive_ && t.id == kPointerTouchId))
+                record(int(InputEvent::Kind::Touch), int(InputEvent::Action::Cancel), Key::Unknown, t.id,
+                       nullptr);
+        if (buttonHeld_[0] && primaryTouchId_ < 0)
+            record(int(InputEvent::Kind::Pointer), int(InputEvent::Action::Up), Key::Unknown, 0, nullptr);
+    }
     for (int k = 0; k < kKeyCount; ++k)
         if (held_[k]) releaseKey(static_cast<Key>(k));
     otherHeld_.clear();
@@ -85,6 +111,7 @@ void InputState::releaseAll() {
 void InputState::pressKey(Key key) {
     auto k = static_cast<size_t>(key);
     if (k >= held_.size() || held_[k]) return;
+    record(int(InputEvent::Kind::Key), int(InputEvent::Action::Down), key, 0, nullptr);
     held_[k] = true;
     down_[k] = true;
 }
@@ -92,6 +119,7 @@ void InputState::pressKey(Key key) {
 void InputState::releaseKey(Key key) {
     auto k = static_cast<size_t>(key);
     if (k >= held_.size() || !held_[k]) return;
+    record(int(InputEvent::Kind::Key), int(InputEvent::Action::Up), key, 0, nullptr);
     held_[k] = false;
     up_[k] = true;
 }
@@ -116,6 +144,9 @@ void InputState::mouseButton(int button, bool down) {
     if (button < 0 || button >= kMouseButtonCount) return;
     // While a finger drives the pointer, the mouse's own button 0 stays out of it.
     if (button == 0 && primaryTouchId_ >= 0) return;
+    if (button == 0)
+        record(int(InputEvent::Kind::Pointer), int(down ? InputEvent::Action::Down : InputEvent::Action::Up),
+               Key::Unknown, 0, down ? &mousePosition_ : nullptr);
     setButton(button, down);
     if (button != 0) return;
     if (down && !mouseTouchActive_ && !anyLiveTouch()) {
@@ -128,6 +159,7 @@ void InputState::mouseButton(int button, bool down) {
 }
 
 void InputState::mouseMove(glm::vec2 position) {
+    record(int(InputEvent::Kind::Pointer), int(InputEvent::Action::Move), Key::Unknown, 0, &position);
     mouseDelta_ += position - mousePosition_;
     mousePosition_ = position;
     if (mouseTouchActive_)
@@ -135,6 +167,13 @@ void InputState::mouseMove(glm::vec2 position) {
 }
 
 void InputState::touch(int id, TouchPhase phase, glm::vec2 position) {
+    if (recorder_) {
+        const InputEvent::Action action = phase == TouchPhase::Began       ? InputEvent::Action::Down
+                                          : phase == TouchPhase::Ended     ? InputEvent::Action::Up
+                                          : phase == TouchPhase::Cancelled ? InputEvent::Action::Cancel
+                                                                           : InputEvent::Action::Move;
+        record(int(InputEvent::Kind::Touch), int(action), Key::Unknown, id, &position);
+    }
     Touch* t = liveTouch(id);
     switch (phase) {
     case TouchPhase::Began:

@@ -17,10 +17,13 @@
 #include "Touch.h"
 
 #include <bitset>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <vector>
 
 namespace engine {
+
+struct InputEvent;
 
 /// The state of keys, mouse buttons, the pointer and touches for the current frame. Copyable; not
 /// thread-safe. Keys outside the enum and buttons outside 0..2 are ignored when fed and read as not
@@ -66,6 +69,10 @@ class InputState {
     /// Stationary move it; Ended and Cancelled finish it. Events for unknown ids are ignored. A touch
     /// that begins and ends within one frame shows Began in that frame and Ended in the next.
     void touch(int id, TouchPhase phase, glm::vec2 position);
+    /// Hear every event fed from outside as an input-script event (keys, mouse button 0 and moves as
+    /// the pointer, touches; other mouse buttons have no script form), before it takes effect; the
+    /// event's time is left 0. Null stops. Used to record a session (--record).
+    void setRecorder(std::function<void(const InputEvent&)> recorder);
 
     // keys
 
@@ -133,6 +140,8 @@ class InputState {
     std::vector<PendingEnd> pendingEnds_; ///< touches that began and ended in one frame
     int primaryTouchId_ = -1;             ///< the real touch that drives mouse button 0, or -1
     bool mouseTouchActive_ = false;       ///< touch 0 is driven by mouse button 0
+    std::function<void(const InputEvent&)> recorder_;
+    void record(int kind, int action, Key key, int touchId, const glm::vec2* position);
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "Log.h"
 
+#include "engine/log/Utf8.h"
+
 #include <cstdio>
 #include <map>
 #include <regex>
@@ -29,7 +31,9 @@ const std::regex& markup() {
 
 void Log::write(LogLevel level, std::string message) {
     LogState& s = state();
-    LogEntry entry{level, std::move(message), s.clock ? s.clock() : 0.0};
+    // Every entry is valid UTF-8 without control characters, whatever bytes a message quoted, so that
+    // the terminal, the report and the overlay can all show it whole.
+    LogEntry entry{level, Utf8::printable(message), s.clock ? s.clock() : 0.0};
     if (s.echo) {
         const char* prefix = level == LogLevel::Error     ? "\x1b[31merror\x1b[0m: "
                              : level == LogLevel::Warning ? "\x1b[33mwarning\x1b[0m: "

@@ -30,7 +30,8 @@ class Log {
     using Sink = std::function<void(const LogEntry&)>;
 
     /// Write an entry of the given level: stamp it, echo it to stderr when the echo is on, then pass it
-    /// to every sink in the order they were added. An exception from a sink propagates to the caller.
+    /// to every sink in the order they were added. Bytes that are not UTF-8 become U+FFFD and control
+    /// characters other than newline and tab are written as \u00XX. An exception from a sink propagates.
     static void write(LogLevel level, std::string message);
     /// Write an Info entry.
     static void info(std::string message) { write(LogLevel::Info, std::move(message)); }

@@ -1,5 +1,7 @@
 #include "engine/physics/LayerSettings.h"
 
+#include "engine/json/JsonText.h"
+#include "engine/log/Utf8.h"
 #include "engine/physics/PhysicsError.h"
 
 #include <fmt/format.h>
@@ -28,7 +30,8 @@ int layerNamed(const LayerSettings& settings, const nlohmann::json& entry, const
     const auto layer = settings.nameToLayer(name);
     if (!layer)
         fail(source, place,
-             fmt::format("unknown layer name \"{}\" (expected a name listed in /layers)", name));
+             fmt::format("unknown layer name \"{}\" (expected a name listed in /layers)",
+                         Utf8::printable(name)));
     return *layer;
 }
 
@@ -43,7 +46,7 @@ LayerSettings LayerSettings::fromJson(const nlohmann::json& asset, const std::st
     if (!asset.is_object()) fail(source, "", "expected an object with \"layers\" and \"ignore\"");
     for (const auto& [key, value] : asset.items())
         if (key != "layers" && key != "ignore")
-            fail(source, "/" + key, "unknown entry (expected \"layers\" or \"ignore\")");
+            fail(source, "/" + Utf8::printable(key), "unknown entry (expected \"layers\" or \"ignore\")");
 
     LayerSettings settings;
     settings.names_.fill(std::string());
@@ -58,7 +61,9 @@ LayerSettings LayerSettings::fromJson(const nlohmann::json& asset, const std::st
         if (!entry.is_string()) fail(source, place, "expected a layer name (a string, empty for unnamed)");
         const auto& name = entry.get_ref<const std::string&>();
         if (!name.empty() && settings.nameToLayer(name))
-            fail(source, place, fmt::format("layer name \"{}\" is used twice (expected unique names)", name));
+            fail(source, place,
+                 fmt::format("layer name \"{}\" is used twice (expected unique names)",
+                             Utf8::printable(name)));
         settings.names_[i] = name;
     }
 
@@ -78,16 +83,20 @@ LayerSettings LayerSettings::fromJson(const nlohmann::json& asset, const std::st
 }
 
 LayerSettings LayerSettings::loadFile(const std::filesystem::path& path) {
-    const std::string source = path.string();
+    const std::string source = Utf8::printable(path.string());
     std::ifstream in(path, std::ios::binary);
     if (!in) fail(source, "", "cannot open the file (expected a layers settings asset)");
     std::ostringstream text;
     text << in.rdbuf();
+    return parse(text.str(), source);
+}
+
+LayerSettings LayerSettings::parse(const std::string& text, const std::string& source) {
     nlohmann::json asset;
     try {
-        asset = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        fail(source, "", fmt::format("not valid JSON at byte {} ({})", error.byte, error.what()));
+        asset = JsonText::parse(text, source);
+    } catch (const JsonTextError& error) {
+        throw LayerSettingsError(error.what());
     }
     return fromJson(asset, source);
 }

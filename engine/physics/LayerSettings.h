@@ -45,6 +45,9 @@ class LayerSettings {
 
     /// Read an asset already parsed; source names it in error messages. @throws LayerSettingsError
     static LayerSettings fromJson(const nlohmann::json& asset, const std::string& source);
+    /// Parse the text of an asset (nesting and numbers checked first); source names it in messages.
+    /// @throws LayerSettingsError (bad JSON, bad entry)
+    static LayerSettings parse(const std::string& text, const std::string& source);
     /// Read and parse an asset file. @throws LayerSettingsError (missing file, bad JSON, bad entry)
     static LayerSettings loadFile(const std::filesystem::path& path);
 

@@ -1,8 +1,10 @@
 #include "ObjLoader.h"
 
 #include "RenderError.h"
+#include "engine/log/Utf8.h"
 
 #include <charconv>
+#include <cmath>
 #include <fmt/format.h>
 #include <fstream>
 #include <glm/geometric.hpp>
@@ -37,7 +39,8 @@ class ObjParser {
 
   private:
     [[noreturn]] void fail(const std::string& what) const {
-        throw RenderError(fmt::format("{}:{}: {}", source_, lineNumber_, what));
+        // The file may hold any bytes; the message must be valid text for the log and the report.
+        throw RenderError(Utf8::printable(fmt::format("{}:{}: {}", source_, lineNumber_, what)));
     }
 
     static std::vector<std::string_view> words(std::string_view line) {
@@ -57,8 +60,8 @@ class ObjParser {
     float number(std::string_view word, const char* what) const {
         float value = 0.0f;
         auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-        if (error != std::errc() || end != word.data() + word.size())
-            fail(fmt::format("expected a number in {}, found \"{}\"", what, word));
+        if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
+            fail(fmt::format("expected a finite number in {}, found \"{}\"", what, word));
         return value;
     }
 
@@ -190,13 +193,14 @@ class ObjParser {
 
 MeshData parseObj(const std::string& text, const std::string& source) {
     MeshData mesh = ObjParser(source).parse(text);
-    if (mesh.indices.empty()) throw RenderError(fmt::format("{}: expected at least one face", source));
+    if (mesh.indices.empty())
+        throw RenderError(Utf8::printable(fmt::format("{}: expected at least one face", source)));
     return mesh;
 }
 
 MeshData loadObj(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw RenderError(fmt::format("{}: cannot open the mesh file", path));
+    if (!in) throw RenderError(Utf8::printable(fmt::format("{}: cannot open the mesh file", path)));
     std::stringstream text;
     text << in.rdbuf();
     return parseObj(text.str(), path);

@@ -1,7 +1,9 @@
 #include "engine/scene/Assets.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/json/JsonText.h"
 #include "engine/log/Log.h"
+#include "engine/log/Utf8.h"
 
 #include <fstream>
 #include <map>
@@ -29,9 +31,30 @@ const fs::path& Assets::root() {
     return rootPath();
 }
 
+namespace {
+/// @return true when path lies inside root, compared part by part (so "assets-x" is not inside "assets")
+bool isInside(const fs::path& path, const fs::path& root) {
+    auto p = path.begin();
+    for (auto r = root.begin(); r != root.end(); ++r, ++p) {
+        if (r->empty() && std::next(r) == root.end()) break; // a root written with a trailing "/"
+        if (p == path.end() || *p != *r) return false;
+    }
+    return true;
+}
+
+/// @return the assets folder as the file system sees it (links followed)
+fs::path resolvedRoot() {
+    std::error_code ec;
+    fs::path resolved = fs::weakly_canonical(fs::absolute(rootPath(), ec), ec);
+    if (ec) resolved = fs::absolute(rootPath(), ec).lexically_normal();
+    return resolved;
+}
+} // namespace
+
 fs::path Assets::resolve(const std::string& name, const std::string& extension) {
     auto refuse = [&](const std::string& why) {
-        return AssetError("asset name \"" + name + "\" " + why + "; names are relative paths inside assets/");
+        return AssetError("asset name \"" + Utf8::printable(name) + "\" " + why +
+                          "; names are relative paths inside assets/");
     };
     if (name.empty()) throw refuse("is empty");
     for (char c : name)
@@ -39,53 +62,52 @@ fs::path Assets::resolve(const std::string& name, const std::string& extension) 
             throw refuse("has a character that names may not hold");
     fs::path rel(name);
     if (rel.is_absolute() || name[0] == '/') throw refuse("is absolute");
-    for (const auto& part : rel)
+    for (const auto& part : rel) {
         if (part == ".." || part == ".") throw refuse("steps outside its folder");
-    if (!rel.has_extension() && !extension.empty()) rel += extension;
-    fs::path full = rootPath() / rel;
-    // Links inside assets/ must not lead outside it either.
-    std::error_code ec;
-    fs::path canonicalRoot = fs::weakly_canonical(rootPath(), ec);
-    fs::path canonicalFull = fs::weakly_canonical(full, ec);
-    if (!ec) {
-        auto r = canonicalRoot.native(), f = canonicalFull.native();
-        if (f.compare(0, r.size(), r) != 0) throw refuse("resolves outside the assets folder");
+        if (part.native().size() > 255) throw refuse("has a part longer than 255 bytes");
     }
-    return full;
+    if (!rel.has_extension() && !extension.empty()) rel += extension;
+    return checkInside(rootPath() / rel, name);
+}
+
+fs::path Assets::checkInside(const fs::path& file, const std::string& name) {
+    // Links inside assets/ must not lead outside it either: the file as the system resolves it is
+    // compared with the resolved folder, part by part.
+    std::error_code ec;
+    fs::path resolved = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    if (ec)
+        throw AssetError("asset name \"" + Utf8::printable(name) + "\" cannot be resolved (" +
+                         Utf8::valid(ec.message()) + "); names are relative paths inside assets/");
+    if (!isInside(resolved, resolvedRoot()))
+        throw AssetError("asset name \"" + Utf8::printable(name) +
+                         "\" resolves outside the assets folder; names are relative paths inside assets/");
+    return file;
 }
 
 std::string Assets::displayName(const fs::path& file) {
     std::error_code ec;
     fs::path rel = fs::relative(file, rootPath(), ec);
-    if (ec || rel.empty() || rel.native().rfind("..", 0) == 0) return file.string();
-    return rel.generic_string();
+    if (ec || rel.empty() || rel.native().rfind("..", 0) == 0) return Utf8::printable(file.string());
+    return Utf8::printable(rel.generic_string());
 }
 
-Json Assets::readJson(const fs::path& file) {
+std::string Assets::readText(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec))
+        throw AssetError(displayName(file) + ": cannot be read (a folder, expected a file)");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw AssetError(displayName(file) + ": cannot be read (missing or not readable)");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    std::string text = buffer.str();
+    return buffer.str();
+}
+
+Json Assets::readJson(const fs::path& file) {
+    const std::string text = readText(file);
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column.
-        std::size_t byte = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-        int line = 1, column = 1;
-        for (std::size_t i = 0; i < byte; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
-        std::string what = e.what();
-        auto pos = what.find("syntax error");
-        if (pos != std::string::npos) what = what.substr(pos);
-        throw AssetError(fmt::format("{}: line {}, column {}: malformed JSON ({})", displayName(file), line,
-                                     column, what));
+        return JsonText::parse(text, displayName(file));
+    } catch (const JsonTextError& e) {
+        throw AssetError(e.what());
     }
 }
 

@@ -22,14 +22,20 @@ class Assets {
 
     /// Turn an asset name ("templates/StickPiece") into a file inside the assets folder, adding the
     /// extension (with its dot, e.g. ".json") when the name has none. Names that are empty or absolute,
-    /// have a "." or ".." part, backslashes, colons or control characters, or resolve (through links)
-    /// outside the folder throw AssetError. The file need not exist.
+    /// have a "." or ".." part, backslashes, colons or control characters, a part longer than 255 bytes,
+    /// or resolve outside the folder (also through a link; compared part by part with the resolved
+    /// folder) throw AssetError. The file need not exist.
     static std::filesystem::path resolve(const std::string& name, const std::string& extension);
-    /// @return the parsed JSON of an asset file; AssetError names the file, and the line and column of
-    ///         malformed JSON, when it cannot be read or parsed
+    /// The one check of every file read from the assets: @return file when it resolves inside the
+    /// assets folder; throws AssetError naming `name` otherwise
+    static std::filesystem::path checkInside(const std::filesystem::path& file, const std::string& name);
+    /// @return the bytes of an asset file; AssetError names the file when it cannot be read
+    static std::string readText(const std::filesystem::path& file);
+    /// @return the parsed JSON of an asset file (nesting and numbers checked first, see JsonText);
+    /// AssetError names the file, the line and column on failure
     static Json readJson(const std::filesystem::path& file);
-    /// @return the file's path relative to the assets folder ("/"-separated), for messages; the path as
-    ///         given when it is not inside the folder
+    /// @return the file's path relative to the assets folder, for messages (valid UTF-8, control
+    /// characters escaped)
     static std::string displayName(const std::filesystem::path& file);
 };
 

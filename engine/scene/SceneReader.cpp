@@ -97,6 +97,22 @@ bool SceneReader::readScene(const std::shared_ptr<const Json>& document) {
 }
 
 SceneObject* SceneReader::readTemplate(const Template& tmpl, Transform* parent) {
+    for (const std::string& open : templates_)
+        if (open == tmpl.name()) {
+            std::string chain;
+            for (const std::string& t : templates_)
+                chain += t + " > ";
+            error("the template \"" + tmpl.name() + "\" includes itself (" + chain + tmpl.name() +
+                  "); a template may not contain an instance of itself");
+            return nullptr;
+        }
+    if (++instances_ > kMaxInstances) {
+        if (instances_ == kMaxInstances + 1)
+            error("more than " + std::to_string(kMaxInstances) +
+                  " template instances in one load (templates that contain each other many times?)");
+        return nullptr;
+    }
+    templates_.push_back(tmpl.name());
     std::string savedFile = file_;
     auto savedScope = scope_;
     auto savedDocument = document_;
@@ -111,6 +127,7 @@ SceneObject* SceneReader::readTemplate(const Template& tmpl, Transform* parent) 
     file_ = savedFile;
     scope_ = savedScope;
     document_ = savedDocument;
+    templates_.pop_back();
     return root;
 }
 
@@ -139,6 +156,12 @@ SceneObject* SceneReader::readObject(const Json& spec, Transform* parent) {
             Place p(*this, "name");
             error("expected a text, found " + jsonKind(spec["name"]));
         }
+    }
+    if (++objects_ > kMaxObjects) {
+        --depth_;
+        if (objects_ == kMaxObjects + 1)
+            error("more than " + std::to_string(kMaxObjects) + " objects in one load");
+        return nullptr;
     }
     SceneObject& o = world_.createObject(name, parent);
     created_.push_back(&o);
@@ -193,8 +216,8 @@ void SceneReader::readObjectBody(SceneObject& o, const Json& spec, bool isOverri
     if (spec.contains("layer")) {
         Place p(*this, "layer");
         const Json& l = spec["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32)
-            o.setLayer(l.get<int>());
+        if (l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() < 32)
+            o.setLayer(static_cast<int>(l.get<long long>()));
         else if (l.is_string() && Layers::fromName(l.get<std::string>()) >= 0)
             o.setLayer(Layers::fromName(l.get<std::string>()));
         else
@@ -390,13 +413,18 @@ bool SceneReader::finish() {
     }
     fixups_.clear();
     if (!errors_.empty()) {
-        for (SceneObject* o : created_)
-            if (!o->isDestroyed() && !o->transform().parent()) world_.destroy(*o);
-        // Nothing ran yet, so the objects can go without waiting for the end of the frame.
-        created_.clear();
+        discard();
         return false;
     }
     return true;
+}
+
+void SceneReader::discard() {
+    World& w = world_;
+    for (SceneObject* o : created_)
+        if (!o->isDestroyed() && !o->transform().parent()) w.destroy(*o);
+    // Nothing ran yet, so the objects can go without waiting for the end of the frame.
+    created_.clear();
 }
 
 void SceneReader::runHooks() {

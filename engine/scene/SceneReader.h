@@ -21,6 +21,12 @@ class Template;
 /// reader's whole life. Ids and references are scoped per file: a template's ids are its own.
 class SceneReader : public ReadContext {
   public:
+    /// Most objects one load creates (a level holds about a hundred), so that templates that hold
+    /// each other many times cannot make memory grow without bound.
+    static constexpr int kMaxObjects = 50000;
+    /// Most template instances one load reads.
+    static constexpr int kMaxInstances = 10000;
+
     /// Start a load into this world; file names the source in error messages. Holds the world's
     /// hooks back until runHooks or the reader's end.
     SceneReader(World& world, std::string file);
@@ -38,6 +44,8 @@ class SceneReader : public ReadContext {
     bool finish();
     /// Run the creation hooks of everything created, in creation order (after finish()).
     void runHooks();
+    /// Remove everything created without running any hook (a check that keeps nothing).
+    void discard();
 
     /// @return every error found, each as "file: place: message"
     const std::vector<std::string>& errors() const { return errors_; }
@@ -82,7 +90,10 @@ class SceneReader : public ReadContext {
     std::vector<Fixup> fixups_;
     std::vector<std::string> errors_;
     std::vector<SceneObject*> created_;
+    std::vector<std::string> templates_; ///< the templates being read, outermost first
     int depth_ = 0;
+    int objects_ = 0;
+    int instances_ = 0;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/log/Utf8.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/SceneReader.h"
 
@@ -38,9 +39,16 @@ void Scenes::loadBuildList() {
         std::string where = display + ": scenes[" + std::to_string(i) + "]: ";
         if (!n.is_string()) throw AssetError(where + "expected a scene name, found " + jsonKind(n));
         std::string name = n.get<std::string>();
-        Assets::resolve("scenes/" + name, ".json"); // names are asset names: refuse paths
-        if (name.find('/') != std::string::npos) throw AssetError(where + "a scene name holds no \"/\"");
-        if (!seen.insert(name).second) throw AssetError(where + "\"" + name + "\" is listed twice");
+        if (name.find('/') != std::string::npos)
+            throw AssetError(where + "expected a scene name without \"/\", found \"" + Utf8::printable(name) +
+                             "\"");
+        try {
+            Assets::resolve("scenes/" + name, ".json"); // names are asset names: refuse paths
+        } catch (const AssetError& e) {
+            throw AssetError(where + e.what());
+        }
+        if (!seen.insert(name).second)
+            throw AssetError(where + "\"" + Utf8::printable(name) + "\" is listed twice");
         names.push_back(name);
     }
     if (names.empty()) throw AssetError(display + ": scenes: the build list is empty");
@@ -66,7 +74,8 @@ bool Scenes::inBuildList(const std::string& name) {
 }
 
 std::string Scenes::notInBuildList(const std::string& name) {
-    return "The scene \"" + name + "\" is not in the build list (assets/build.json); nothing was loaded";
+    return "The scene \"" + Utf8::printable(name) +
+           "\" is not in the build list (assets/build.json); nothing was loaded";
 }
 
 void Scenes::setBuildList(std::vector<std::string> names) {
@@ -100,6 +109,21 @@ bool Scenes::addScene(World& world, const std::string& name) {
             Log::error(e);
     reader.runHooks();
     return true;
+}
+
+std::vector<std::string> Scenes::check(const std::string& name) {
+    std::filesystem::path file;
+    Json json;
+    try {
+        file = Assets::resolve("scenes/" + name, ".json");
+        json = Assets::readJson(file);
+    } catch (const AssetError& e) {
+        return {e.what()};
+    }
+    SceneReader reader(World::current(), Assets::displayName(file));
+    reader.readScene(std::make_shared<const Json>(std::move(json)));
+    if (reader.finish()) reader.discard();
+    return reader.errors();
 }
 
 bool Scenes::loadNow(const std::string& name) {

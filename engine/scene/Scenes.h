@@ -49,6 +49,10 @@ class Scenes {
     static bool requestLoad(const std::string& name);
     static bool addScene(const std::string& name);
 
+    /// Read a scene file into the world and remove it again at once, running no hook (hot reload
+    /// checks a changed scene before anything is replaced). @return every error, empty when it loads
+    static std::vector<std::string> check(const std::string& name);
+
     /// Checks run after a scene's objects exist and before their hooks run. Each returns error
     /// messages, which are logged; the scene still loads (the validate command fails on them).
     using Validator = std::function<std::vector<std::string>(const std::string& sceneName, World& world)>;

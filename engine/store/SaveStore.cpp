@@ -1,6 +1,7 @@
 #include "engine/store/SaveStore.h"
 
 #include "engine/log/Log.h"
+#include "engine/log/Utf8.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -247,13 +248,6 @@ bool anyExists(const std::filesystem::path& file) {
     return false;
 }
 
-// dump() throws on bytes that are not UTF-8, and text in a store may hold any bytes: those become U+FFFD.
-std::string validUtf8(const std::string& text) {
-    const std::string quoted =
-        nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return nlohmann::json::parse(quoted).get<std::string>();
-}
-
 template <class T> constexpr StoredType storedTypeOf() {
     if constexpr (std::same_as<T, int>)
         return StoredType::Int;
@@ -494,19 +488,23 @@ std::vector<StoredEntry> SaveStore::entries() const {
 
 nlohmann::json SaveStore::toJson() const {
     nlohmann::json object = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
+    for (const auto& entry : values_) {
+        // Not a structured binding: clang 14 (the fuzzing build) refuses to capture one in a lambda.
+        // dump() throws on bytes that are not UTF-8, and text in a store may hold any bytes: those
+        // become U+FFFD.
+        const std::string& key = entry.first;
         std::visit(
             [&](const auto& v) {
                 using V = std::decay_t<decltype(v)>;
-                nlohmann::json& slot = object[validUtf8(key)];
+                nlohmann::json& slot = object[Utf8::valid(key)];
                 if constexpr (std::same_as<V, double>)
                     slot = std::isfinite(v) ? nlohmann::json(v) : nullptr;
                 else if constexpr (std::same_as<V, std::string>)
-                    slot = validUtf8(v);
+                    slot = Utf8::valid(v);
                 else
                     slot = v;
             },
-            value);
+            entry.second);
     }
     return object;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/CameraMath.h"
 #include "engine/render/Image.h"
+#include "tests/support/WindowRun.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,10 @@
 #include <filesystem>
 #include <future>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
-
-bool commandExists(const std::string& name) {
-    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
 
 glm::u8vec4 pixelAt(const engine::Image& image, glm::vec2 screen) {
     // Screen origin is bottom-left; image rows run top to bottom.
@@ -29,21 +27,19 @@ glm::u8vec4 pixelAt(const engine::Image& image, glm::vec2 screen) {
 } // namespace
 
 TEST(RenderShot, ObjectsAppearWhereTheCameraPutsThem) {
-    std::string prefix;
-    if (!std::getenv("DISPLAY")) {
-        if (!commandExists("xvfb-run"))
-            GTEST_SKIP() << "no display and no xvfb-run: no display server can start";
-        prefix = "xvfb-run -a -s '-screen 0 1280x1024x24' ";
-    }
+    std::string why;
+    const auto start = testsupport::windowCommandPrefix(why);
+    if (!start) GTEST_SKIP() << why;
+    const std::string& prefix = *start;
     auto shot =
         std::filesystem::temp_directory_path() / ("stickrun-shot-" + std::to_string(::getpid()) + ".png");
     std::string cmd =
         prefix + "'" STICKRUN_BINARY "' --assets '" STICKRUN_TESTS_DIR "/app/fixtures/render' --data-dir '" +
         (std::filesystem::temp_directory_path() / "stickrun-shot-data").string() + "' --screenshot '" +
-        shot.string() + "' --at 0.1 2>&1";
-    int rc = std::system(cmd.c_str());
-    if (rc != 0 && !prefix.empty()) GTEST_SKIP() << "the virtual display did not start (" << rc << ")";
-    ASSERT_EQ(rc, 0) << cmd;
+        shot.string() + "' --at 0.1";
+    std::string output;
+    int rc = testsupport::runWindowCommand(cmd, output);
+    ASSERT_EQ(rc, 0) << cmd << "\n" << testsupport::describeStatus(rc) << "\n" << output;
     engine::Image image = engine::loadImage(shot.string());
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
@@ -67,7 +63,7 @@ TEST(RenderShot, ObjectsAppearWhereTheCameraPutsThem) {
 TEST(RenderShot, TheHudAndTheResultWindowsAreDrawn) {
     std::string prefix;
     if (!std::getenv("DISPLAY")) {
-        if (!commandExists("xvfb-run")) GTEST_SKIP() << "no display and no xvfb-run";
+        if (!testsupport::commandExists("xvfb-run")) GTEST_SKIP() << "no display and no xvfb-run";
         prefix = "xvfb-run -a -s '-screen 0 1280x1024x24' ";
     }
     struct Shot {

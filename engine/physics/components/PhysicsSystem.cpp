@@ -98,12 +98,15 @@ physics::Pose poseInBody(const Transform& collider, const glm::vec3& center, con
 }
 
 physics::LayerSettings loadLayers() {
-    auto file = Assets::root() / "resources" / "Layers.json";
-    if (!std::filesystem::exists(file)) return {};
+    // Read through the assets folder like every other asset: the same inside-assets check, the
+    // same JSON limits, messages that name the file.
     try {
-        return physics::LayerSettings::loadFile(file);
+        auto file = Assets::resolve("resources/Layers", ".json");
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec)) || ec) return {};
+        return physics::LayerSettings::parse(Assets::readText(file), Assets::displayName(file));
     } catch (const std::exception& e) {
-        Log::error(e.what());
+        Log::error(std::string(e.what()) + "; the layers keep their defaults");
         return {};
     }
 }
@@ -236,50 +239,63 @@ void PhysicsSystem::frameStart() {
     }
 }
 
+void PhysicsSystem::reportOnce(const Component& c, const char* kind, const std::string& what) {
+    // A pose the physics world refuses (infinite, too far) is refused again every step; the first
+    // report names the object, later ones would only flood the log.
+    if (reported_.insert({keyOf(c), what}).second)
+        Log::error(fmt::format("{} of \"{}\": {}; it stays out of the physics world until that changes", kind,
+                               c.gameObject().name(), what));
+}
+
 void PhysicsSystem::syncBody(Rigidbody& b) {
     if (b.isDestroyed()) {
         remove(b);
         return;
     }
     if (!b.active_) return;
-    physics::BodyId id = b.id_.valid() ? b.id_ : ensureBody(b);
-    if (!id.valid()) return;
-    const Transform& t = b.transform();
-    const std::uint64_t stamp = chainStamp(t);
-    if (b.kinematicSent_ != b.isKinematic) {
-        world_->setKinematic(id, b.isKinematic);
-        b.kinematicSent_ = b.isKinematic;
-        b.sentPose_ = world_->pose(id);
-        b.hasPath_ = false;
-        b.stamp_ = 0; // moves to its transform's pose below
-    }
-    const bool moved = stamp != b.stamp_;
-    b.stamp_ = stamp;
-    if (!b.isKinematic) {
-        if (!moved) return;
-        const physics::Pose p = worldPose(t);
-        if (!(world_->pose(id) == p)) world_->teleport(id, p); // moved by game code since the last step
-        return;
-    }
-    if (!moved && !b.hasPath_) return;
-    if (moved) b.nowPose_ = gPoses.of(t);
-    physics::Pose target = b.nowPose_;
-    if (b.hasPath_) {
-        const int left = World::current().physicsStepsLeft();
-        if (left > 0) {
-            const float share = 1.0f / static_cast<float>(left + 1);
-            b.pathAt_.position = glm::mix(b.pathAt_.position, b.pathTo_.position, share);
-            b.pathAt_.rotation = glm::normalize(glm::slerp(b.pathAt_.rotation, b.pathTo_.rotation, share));
-            target.position = b.pathAt_.position + (b.nowPose_.position - b.pathTo_.position);
-            target.rotation =
-                glm::normalize(b.nowPose_.rotation * glm::inverse(b.pathTo_.rotation) * b.pathAt_.rotation);
-        } else {
+    try {
+        physics::BodyId id = b.id_.valid() ? b.id_ : ensureBody(b);
+        if (!id.valid()) return;
+        const Transform& t = b.transform();
+        const std::uint64_t stamp = chainStamp(t);
+        if (b.kinematicSent_ != b.isKinematic) {
+            world_->setKinematic(id, b.isKinematic);
+            b.kinematicSent_ = b.isKinematic;
+            b.sentPose_ = world_->pose(id);
             b.hasPath_ = false;
+            b.stamp_ = 0; // moves to its transform's pose below
         }
-    }
-    if (!(target == b.sentPose_)) {
-        world_->setPose(id, target);
-        b.sentPose_ = target;
+        const bool moved = stamp != b.stamp_;
+        b.stamp_ = stamp;
+        if (!b.isKinematic) {
+            if (!moved) return;
+            const physics::Pose p = worldPose(t);
+            if (!(world_->pose(id) == p)) world_->teleport(id, p); // moved by game code since the last step
+            return;
+        }
+        if (!moved && !b.hasPath_) return;
+        if (moved) b.nowPose_ = gPoses.of(t);
+        physics::Pose target = b.nowPose_;
+        if (b.hasPath_) {
+            const int left = World::current().physicsStepsLeft();
+            if (left > 0) {
+                const float share = 1.0f / static_cast<float>(left + 1);
+                b.pathAt_.position = glm::mix(b.pathAt_.position, b.pathTo_.position, share);
+                b.pathAt_.rotation =
+                    glm::normalize(glm::slerp(b.pathAt_.rotation, b.pathTo_.rotation, share));
+                target.position = b.pathAt_.position + (b.nowPose_.position - b.pathTo_.position);
+                target.rotation = glm::normalize(b.nowPose_.rotation * glm::inverse(b.pathTo_.rotation) *
+                                                 b.pathAt_.rotation);
+            } else {
+                b.hasPath_ = false;
+            }
+        }
+        if (!(target == b.sentPose_)) {
+            world_->setPose(id, target);
+            b.sentPose_ = target;
+        }
+    } catch (const physics::PhysicsError& e) {
+        reportOnce(b, "Rigidbody", e.what());
     }
 }
 
@@ -367,7 +383,7 @@ void PhysicsSystem::syncCollider(Collider& c) {
         }
     } catch (const physics::PhysicsError& e) {
         c.stamp_ = 0;
-        Log::error(fmt::format("Collider of \"{}\": {}", c.gameObject().name(), e.what()));
+        reportOnce(c, "Collider", e.what());
     }
 }
 

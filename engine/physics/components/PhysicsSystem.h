@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -63,6 +66,8 @@ class PhysicsSystem : public System {
     Collider* colliderOf(physics::ColliderId id) const;
 
   private:
+    /// Log a physics error against the component, once per component and message.
+    void reportOnce(const Component& c, const char* kind, const std::string& what);
     void sync();
     void syncBody(Rigidbody& b);
     void syncCollider(Collider& c);
@@ -76,6 +81,7 @@ class PhysicsSystem : public System {
     /// Grows whenever a body comes, goes, is switched on or off: colliders then look for their body again.
     std::uint64_t attachment_ = 1;
     Collision collision_; ///< filled for each solid contact event (its point list keeps its storage)
+    std::set<std::pair<std::uint64_t, std::string>> reported_; ///< errors already logged, by component
     static PhysicsSystem* current_;
 };
 

@@ -88,7 +88,8 @@ void Codec<MeshRef>::read(const Json& j, MeshRef& out, ReadContext& ctx) {
     std::string name = j.get<std::string>();
     if (!primitiveFromName(name)) {
         std::string path = ctx.assetPath(name);
-        if (!std::filesystem::exists(path))
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec))
             throw FieldError("the mesh \"" + name +
                              "\" is neither a primitive (cube, sphere, cylinder, capsule, plane, quad) nor a "
                              "file of assets/");

@@ -187,8 +187,15 @@ TEST(InputScript, RejectsMalformedScriptsNamingTheEventAndTheExpectation) {
         {R"({"events": [{"time": 1, "pointer": "up", "button": 1}]})",
          R"(events[0]: unexpected field "button")"},
         {R"({"events": [{"time": 1, "pointer": "up", "action": "up"}]})", R"(unexpected field "action")"},
+        // numbers beyond their range, deep nesting, bytes that are not text
+        {R"({"events": [{"time": 1e400, "pointer": "up"}]})", "input.json: not valid JSON: line 1, column 22: the number 1e400 is beyond"},
+        {R"({"events": [{"time": 1, "touch": "down", "id": 4294967297, "x": 1, "y": 1}]})", R"(events[0]: expected "id" to be an integer >= 0 (at most 2147483647))"},
+        {R"({"events": [{"time": 1, "pointer": "down", "x": 1e39, "y": 1}]})", R"(events[0]: expected numbers "x" and "y" (pixels, within)"},
+        {R"({"events": [{"time": 1, "pointer": "up", "a\u0000b": 1}]})", R"(events[0]: unexpected field "a\u0000b")"},
+        {"{\"events\": [{\"time\": 1, \"pointer\": \"up\", \"\xff\": 1}]}", "input.json: not valid JSON: line 1"},
     };
     // clang-format on
+    const std::string deep = R"({"events": [{"time": 1, "pointer": "up", "x": )" + std::string(100000, '[');
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         try {
@@ -198,6 +205,8 @@ TEST(InputScript, RejectsMalformedScriptsNamingTheEventAndTheExpectation) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+    EXPECT_THROW(InputScript::parse(deep, "input.json"), InputScriptError)
+        << "nesting is limited before parsing";
 }
 
 TEST(InputScript, LoadNamesAFileThatCannotBeOpened) {

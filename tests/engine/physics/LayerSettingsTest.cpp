@@ -46,7 +46,7 @@ TEST(LayerSettings, AssetNamesLayersAndIgnoresPairsBothWays) {
 }
 
 struct BadAsset {
-    const char* text;
+    std::string text;
     const char* place;    ///< the place the message must name
     const char* expected; ///< a fragment of what the message says was expected or found
 };
@@ -62,12 +62,15 @@ TEST(LayerSettings, BadAssetsNameFilePlaceAndExpectation) {
         {R"({"layers": ["Default"], "colide": []})", "/colide", "unknown entry"},
         {R"({"ignore": []})", "/layers", "missing"},
         {R"([1, 2])", "/", "object"},
+        {R"({"layers": ["Default", 1e400]})", "line 1, column 24", "the number 1e400 is beyond the range"},
+        {R"({"layers": ["Default", "A\u0000B", "A\u0000B"]})", "/layers/2", "layer name \"A\\u0000B\" is used twice"},
+        {R"({"layers": [)" + std::string(300, '[') + "]}", "line 1, column 211", "nest deeper than 200 levels"},
     };
     // clang-format on
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
         try {
-            LayerSettings::fromJson(nlohmann::json::parse(row.text), "resources/Layers.json");
+            LayerSettings::parse(row.text, "resources/Layers.json");
             ADD_FAILURE() << "no error";
         } catch (const LayerSettingsError& error) {
             const std::string message = error.what();

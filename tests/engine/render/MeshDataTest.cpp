@@ -89,7 +89,11 @@ TEST(ObjLoader, ErrorsNameTheFileTheLineAndWhatWasExpected) {
     // clang-format off
     const Case cases[] = {
         {"v 0 0\n", "mesh.obj:1: expected 3 to 4 numbers in a position (v x y z)"},
-        {"v 0 0 x\n", "mesh.obj:1: expected a number in a position (v x y z), found \"x\""},
+        {"v 0 0 x\n", "mesh.obj:1: expected a finite number in a position (v x y z), found \"x\""},
+        {"v 0 0 1e39\n", "mesh.obj:1: expected a finite number in a position (v x y z), found \"1e39\""},
+        {"v 0 nan 0\n", "mesh.obj:1: expected a finite number in a position (v x y z), found \"nan\""},
+        {"v 0 0 \xff\xfe\n", "mesh.obj:1: expected a finite number in a position (v x y z), found \"\xef\xbf\xbd\xef\xbf\xbd\""},
+        {"o a\nv\x01 0 0\n", "mesh.obj:2: unknown statement \"v\\u0001\""},
         {"v 0 0 0\nvn 0 1\n", "mesh.obj:2: expected 3 to 3 numbers in a normal (vn x y z)"},
         {"v 0 0 0\nv 1 0 0\nf 1 2\n", "mesh.obj:3: expected a face with at least 3 corners"},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 0\n",

@@ -74,6 +74,14 @@ template <> struct engine::EnumNames<Mood> {
 
 namespace {
 
+#define LONG_PART                                                                                            \
+    "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL" \
+    "LLLLLL"                                                                                                 \
+    "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL" \
+    "LLLLLL"                                                                                                 \
+    "LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL" \
+    "LLLLLL"
+
 struct SceneTest : ::testing::Test {
     fs::path root;
     void SetUp() override {
@@ -230,8 +238,43 @@ TEST_F(SceneTest, MalformedAssetsAreRefusedWithTheFilePlaceAndExpectation) {
         {R"({"objects": [{"template": "templates/Crate", "overrides": [{"object": "Handle"}]}]})",
          "overrides[0].object: the template \"templates/Crate\" has no object at \"Handle\""},
         {R"({"objects": [{"layer": 40}]})", "objects[0].layer: expected a layer name or a number 0..31"},
+        // numbers beyond their type's range
+        {R"({"objects": [{"layer": 4294967297}]})", "objects[0].layer: expected a layer name or a number 0..31"},
+        {R"({"objects": [{"components": [{"type": "Probe", "fields": {"_count": 4294967297}}]}]})",
+         "fields._count: expected a whole number from -2147483648 to 2147483647, found the number 4294967297"},
+        {R"({"objects": [{"components": [{"type": "Probe", "fields": {"_count": 1e18}}]}]})", "fields._count: expected a whole number from"},
+        {R"({"objects": [{"components": [{"type": "Probe", "fields": {"_speed": 1e39}}]}]})",
+         "fields._speed: expected a number within the range of a float"},
+        {R"({"objects": [{"components": [{"type": "Probe", "fields": {"_offset": [0, 3e38, 1e39]}}]}]})",
+         "fields._offset: expected a number within the range of a float (about ±3.4e38), found the number 1e+39 at [2]"},
+        {R"({"objects": [{"components": [{"type": "Probe", "fields": {"_speed": 1e400}}]}]})",
+         "scenes/Level_1.json: line 1, column 69: the number 1e400 is beyond the range of numbers"},
+        {R"({"objects": [{"components": [{"type": "Probe", "fields": {"_mask": 4294967296}}]}]})", "fields._mask: expected a whole number from -1 to 4294967295"},
+        // names that are no asset names
+        {R"({"objects": [{"components": [{"type": "Probe", "fields": {"_spawn": "templates/A\u0000B"}}]}]})",
+         "asset name \"templates/A\\u0000B\" has a character that names may not hold"},
+        {R"({"objects": [{"components": [{"type": "Probe", "fields": {"_spawn": "templates/)" LONG_PART R"("}}]}]})",
+         "has a part longer than 255 bytes"},
+        {R"({"objects": [{"components": [{"type": "Probe", "fields": {"_spawn": "out/Beside"}}]}]})",
+         "asset name \"out/Beside\" resolves outside the assets folder"},
+        // templates that hold themselves, or each other many times
+        {R"({"objects": [{"template": "templates/Loop"}]})",
+         "the template \"templates/Loop\" includes itself (templates/Loop > templates/Loop)"},
+        {R"({"objects": [{"template": "templates/Twice0"}]})", "more than 10000 template instances in one load"},
     };
     // clang-format on
+    // A folder beside assets/ whose name starts with the assets folder's name, reached by a link.
+    const fs::path beside = root.string() + "-x";
+    fs::create_directories(beside);
+    std::ofstream(beside / "Beside.json") << R"({"root": {"name": "Outside"}})";
+    fs::create_directory_symlink(beside, root / "out");
+    write("templates/Loop.json",
+          R"({"root": {"name": "Loop", "children": [{"name": "Fine"}, {"template": "templates/Loop"}]}})");
+    for (int i = 0; i < 20; ++i)
+        write("templates/Twice" + std::to_string(i) + ".json",
+              i == 19 ? R"({"root": {"name": "Leaf"}})"
+                      : R"({"root": {"children": [{"template": "templates/Twice)" + std::to_string(i + 1) +
+                            R"("}, {"template": "templates/Twice)" + std::to_string(i + 1) + R"("}]}})");
     for (const Case& c : cases) {
         write("scenes/Level_1.json", c.scene);
         LogCapture log;
@@ -243,6 +286,45 @@ TEST_F(SceneTest, MalformedAssetsAreRefusedWithTheFilePlaceAndExpectation) {
                            << "\ngot: " << (log.entries().empty() ? "(nothing)" : log.entries()[0].message);
         world.frame(1 / 60.0f);
         EXPECT_TRUE(world.objects().empty()) << "a failed load leaves nothing behind: " << c.scene;
+    }
+    fs::remove_all(beside);
+}
+
+TEST_F(SceneTest, JsonNestedTooDeepIsRefusedBeforeAnythingWalksIt) {
+    // An override entry a million levels deep: refused by the reader, not by a stack overflow.
+    const std::string scene = R"({"objects": [{"template": "templates/Crate", "overrides": [)" +
+                              std::string(1000000, '[') + std::string(1000000, ']') + "]}]}";
+    write("scenes/Level_1.json", scene);
+    LogCapture log;
+    EXPECT_FALSE(Scenes::addScene("Level_1"));
+    EXPECT_TRUE(
+        log.contains("scenes/Level_1.json: line 1, column 256: arrays and objects nest deeper than 200"))
+        << (log.entries().empty() ? "(nothing)" : log.entries()[0].message);
+}
+
+TEST_F(SceneTest, BadBuildListsNameTheFileAndTheEntry) {
+    struct Case {
+        std::string list;
+        const char* expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {R"({"scenes": ["MainMenu", "../../etc/passwd"]})", "build.json: scenes[1]: expected a scene name without \"/\", found \"../../etc/passwd\""},
+        {R"({"scenes": [".."]})", "build.json: scenes[0]: asset name \"scenes/..\" steps outside its folder"},
+        {R"({"scenes": ["a\u0000b"]})", "build.json: scenes[0]: asset name \"scenes/a\\u0000b\" has a character that names may not hold"},
+        {R"({"scenes": [")" + std::string(300, 'L') + R"("]})", "build.json: scenes[0]: asset name \"scenes/LLL"},
+        {R"({"scenes": ["MainMenu", 1e400]})", "build.json: line 1, column 25: the number 1e400 is beyond"},
+        {R"({"scenes": [)" + std::string(500, '[') + "]}", "build.json: line 1, column 211: arrays and objects nest deeper"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        write("build.json", c.list);
+        try {
+            Scenes::loadBuildList();
+            ADD_FAILURE() << "accepted " << c.list;
+        } catch (const AssetError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
     }
 }
 
@@ -281,4 +363,17 @@ TEST_F(SceneTest, OneLoadAtATimeAndEveryLoadRestoresTheClock) {
     EXPECT_EQ(world.clock().timeScale, 1.0f);
     EXPECT_EQ(world.clock().physicsStep, 0.02f);
     EXPECT_TRUE(Scenes::requestLoad("MainMenu")) << "the next frame takes a new request";
+}
+
+TEST_F(SceneTest, ACheckReadsTheSceneRunsNoHookAndKeepsNothing) {
+    write("scenes/Level_1.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
+    EXPECT_TRUE(Scenes::check("Level_1").empty());
+    write("scenes/Level_1.json", R"({"objects": [{"name": "A", "colour": 1}, {"layer": "Nowhere"}]})");
+    const auto errors = Scenes::check("Level_1");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("scenes/Level_1.json: objects[0].colour: unknown entry"), std::string::npos)
+        << errors[0];
+    EXPECT_TRUE(hooks.empty()) << "no hook ran";
+    world.frame(1 / 60.0f);
+    EXPECT_TRUE(world.objects().empty());
 }

@@ -281,3 +281,24 @@ TEST_F(BodiesTest, RaysHitTheClosestColliderOfTheMask) {
     EXPECT_FALSE(Physics::raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask{1u << 4}))
         << "disabled colliders are not hit";
 }
+
+TEST_F(BodiesTest, APoseThePhysicsWorldRefusesIsLoggedAgainstItsComponentAndPlayGoesOn) {
+    LogCapture log;
+    // Each position is finite; the child's place in the world (6e38) is not.
+    SceneObject& far = world.createObject("Far");
+    far.transform().setPosition({3e38f, 0, 0});
+    SceneObject& huge = world.createObject("Huge", &far.transform());
+    huge.transform().setLocalPosition({3e38f, 0, 0});
+    huge.addComponent<BoxCollider>();
+    huge.addComponent<Rigidbody>();
+    SceneObject& faller = world.createObject("Faller");
+    faller.addComponent<SphereCollider>();
+    faller.addComponent<Rigidbody>();
+    EXPECT_NO_THROW(steps(25));
+    EXPECT_LT(faller.transform().position().y, -0.5f) << "the other body still falls";
+    int reports = 0;
+    for (const auto& e : log.of(LogLevel::Error))
+        reports += e.message.find("of \"Huge\": ") != std::string::npos;
+    EXPECT_GE(reports, 1) << "the error names the object";
+    EXPECT_LE(reports, 2) << "once per component, not every step";
+}
