@@ -1,7 +1,11 @@
 #include "game/cameras/RegisterCameraClasses.h"
 
 #include "engine/core/ClassRegistry.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
 #include "game/cameras/AttachSelfToCameraOnStart.h"
+#include "game/cameras/CameraAngleSlider.h"
 #include "game/cameras/CameraAutoFollow.h"
 #include "game/cameras/CameraMark.h"
 #include "game/cameras/CameraPoint.h"
@@ -70,6 +74,11 @@ void RegisterCameraClasses() {
         .field("_winShake", &GameStateCameraShake::_winShake)
         .field("_loseShake", &GameStateCameraShake::_loseShake);
     ClassBuilder<CameraZoom>("CameraZoom");
+    ClassBuilder<CameraAngleSlider>("CameraAngleSlider")
+        .field("_label", &CameraAngleSlider::_label)
+        .field("_slider", &CameraAngleSlider::_slider)
+        .field("_camera", &CameraAngleSlider::_camera)
+        .field("_maxAngle", &CameraAngleSlider::_maxAngle);
     ClassBuilder<CameraMark>("CameraMark");
     ClassBuilder<CameraAutoFollow>("CameraAutoFollow")
         .field("_follow", &CameraAutoFollow::_follow)

@@ -2,6 +2,9 @@
 // win, the zoom, and the effects at the end of a level.
 
 #include "PlayerRig.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/TextLabel.h"
+#include "game/cameras/CameraAngleSlider.h"
 
 #include "engine/core/ClassRegistry.h"
 #include "engine/particles/ParticleSystem.h"
@@ -191,4 +194,26 @@ TEST_F(CameraControlTest, WindBlowsWithTheSpeedAndEndEffectsReactToTheOutcome) {
     EXPECT_TRUE(propRef);
     frames(31);
     EXPECT_FALSE(propRef) << "gone half a second after the win";
+}
+
+TEST_F(CameraControlTest, TheAngleSliderClampsToItsRangeAndPitchesTheCamera) {
+    engine::SceneObject& camera = world.createObject("tuned camera");
+    camera.transform().setEulerAngles({35, 10, 0});
+    engine::SceneObject& ui = world.createObject("angle slider");
+    auto& slider = ui.addComponent<engine::Slider>();
+    auto& label = world.createObject("label", &ui.transform()).addComponent<engine::UiText>();
+    auto& tool = ui.addComponent<CameraAngleSlider>();
+    tool._slider = &slider;
+    tool._label = &label;
+    tool._camera = &camera.transform();
+    tool._maxAngle = 20;
+    frames(2); // the first frame hook, then a frame tick
+    EXPECT_FLOAT_EQ(slider.value(), 20.0f) << "35 degrees clamp to the range";
+    EXPECT_NEAR(camera.transform().eulerAngles().x, 20.0f, 1e-3f);
+    EXPECT_NEAR(camera.transform().eulerAngles().y, 10.0f, 1e-3f) << "only the pitch changes";
+    EXPECT_EQ(label.text, "20");
+    slider.setValue(12.4f);
+    frames(1);
+    EXPECT_NEAR(camera.transform().eulerAngles().x, 12.4f, 1e-3f);
+    EXPECT_EQ(label.text, "12");
 }
