@@ -241,8 +241,11 @@ class Rail:
             "startSize": [0.06, 0.12], "gravity": 9, "emission": {"rateOverTime": 90},
             "shape": {"type": "Cone", "radius": 0.05, "angle": 50}, "blend": "Additive",
             "material": "materials/Spark", "colorOverLifetime": [1, 1, 1, 0]})]}
-        slide = {"name": "Slide effect", "position": v(0, RAIL_Y + RAIL_THICK / 2, 1.0),
-                 "components": [{"type": "DestroyOnPostgame", "fields": {"_delay": 1.5}}],
+        # Switched on for the slide: its sparks start and its source loops the slide sound until it goes off.
+        slide = {"name": "Slide effect", "active": False, "position": v(0, RAIL_Y + RAIL_THICK / 2, 1.0),
+                 "components": [{"type": "DestroyOnPostgame", "fields": {"_delay": 1.5}},
+                                {"type": "AudioSource", "fields": {
+                                    "clip": "sounds/rail_slide", "loop": True, "playOnAwake": True}}],
                  "children": [spark("Left sparks", -d / 2), spark("Right sparks", d / 2)]}
         detector = lambda name, zz, size: {"name": name, "layer": "Track", "position": v(0, 1.5, zz), "components": [
             {"type": "BoxCollider", "fields": {"isTrigger": True, "size": v(*size)}},

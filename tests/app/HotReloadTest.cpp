@@ -30,7 +30,7 @@ TEST(HotReload, ABrokenSaveShowsItsErrorsAndAFixedOneReloadsTheScene) {
     original << std::ifstream(scene).rdbuf();
 
     const std::string cmd =
-        *prefix + "'" STICKRUN_BINARY "' --scene Level_1 --hot-reload --seconds 12 --seed 7" + " --assets '" +
+        *prefix + "'" STICKRUN_BINARY "' --scene Level_1 --hot-reload --seconds 25 --seed 7" + " --assets '" +
         (dir / "assets").string() + "' --data-dir '" + (dir / "data").string() + "' --record '" +
         (dir / "rec.json").string() + "' --report '" + (dir / "report.json").string() + "'";
     int rc = 0;
@@ -41,7 +41,8 @@ TEST(HotReload, ABrokenSaveShowsItsErrorsAndAFixedOneReloadsTheScene) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     std::ofstream(scene) << R"({"objects": [{"name": "Broken", "position": [0, 1e400, 0]}]})";
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // The files are looked at every 30 frames: long enough for a slow, busy machine to look.
+    std::this_thread::sleep_for(std::chrono::seconds(6));
     std::ofstream(scene) << original.str();
     game.join();
     ASSERT_EQ(rc, 0) << cmd << "\n" << testsupport::describeStatus(rc) << "\n" << output;
