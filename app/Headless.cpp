@@ -1,21 +1,15 @@
 #include "app/Headless.h"
 
 #include "app/RunReport.h"
-#include "engine/log/Utf8.h"
-
-#include "app/Modules.h"
 #include "app/Runtime.h"
 #include "app/ScriptedInput.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
 #include "engine/log/Log.h"
-#include "engine/scene/Scenes.h"
-
-#include <nlohmann/json.hpp>
+#include "engine/log/Utf8.h"
 
 #include <cmath>
-#include <fstream>
 #include <iostream>
 
 namespace stickrun {

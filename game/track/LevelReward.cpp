@@ -6,12 +6,8 @@
 namespace Zemra {
 
 void LevelReward::OnGameWin() {
-    PlayerDatabase* bank = FindLazy<PlayerDatabase>(this);
-    if (!bank) {
-        engine::Log::error("No PlayerDatabase in the scene and runtime creation is disabled; the level "
-                           "reward is not paid");
-        return;
-    }
+    PlayerDatabase* bank = RequireLazy<PlayerDatabase>(*this); // logs why when there is none
+    if (!bank) return;
     DataContainer<float>& money = bank->MoneyContainer();
     money.SetValue(money.Value() + CompletionReward());
 }

@@ -39,8 +39,8 @@ void FlyingUI::start() {
         .onComplete([targetTransform, self, amount] {
             if (engine::Transform* t = targetTransform.get()) Utilities::TweenSugar::PunchUI(*t);
             if (engine::SceneObject* icon = self.get()) {
-                // Found lazily, so the money is never lost for want of a bank.
-                if (PlayerDatabase* bank = FindLazy<PlayerDatabase>(icon->getComponent<FlyingUI>())) {
+                // Found lazily, so the money is never lost for want of a bank (and said when it cannot be).
+                if (PlayerDatabase* bank = RequireLazy<PlayerDatabase>(*icon->getComponent<FlyingUI>())) {
                     DataContainer<float>& money = bank->MoneyContainer();
                     money.SetValue(money.Value() + static_cast<float>(Utilities::ZMath::RandomInt(amount)));
                 }
