@@ -82,14 +82,17 @@ def player_rig(model):
         ],
         "children": [
             model,
+            # Pieces are unscaled (riders sit on them); the thin look is their mesh child's scale.
             {"name": "Pieces", "position": v(0, STICK_Y, 0.5), "children": [{
-                "name": "Start piece", "layer": "Stick", "scale": [0.22, 0.22, 1.0],
+                "name": "Start piece", "layer": "Stick",
                 "components": [
-                    {"type": "MeshFilter", "fields": {"mesh": "meshes/stick_piece.obj"}},
-                    {"type": "MeshRenderer", "fields": {"material": "materials/Stick"}},
-                    {"type": "BoxCollider", "fields": {"size": [1.4, 1.4, 0.9]}},
+                    {"type": "BoxCollider", "fields": {"size": [0.308, 0.308, 0.9]}},
                     {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 0.3}},
-                    {"type": "PlayerCollider"}]}]},
+                    {"type": "PlayerCollider"}],
+                "children": [{
+                    "name": "Mesh", "layer": "Stick", "scale": [0.22, 0.22, 1.0], "components": [
+                        {"type": "MeshFilter", "fields": {"mesh": "meshes/stick_piece.obj"}},
+                        {"type": "MeshRenderer", "fields": {"material": "materials/Stick"}}]}]}]},
             {"name": "Ground ray", "position": [0, 0.2, 0], "rotation": [90, 0, 0]},
         ],
     }
