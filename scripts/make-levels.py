@@ -82,14 +82,17 @@ def player_rig(model):
         ],
         "children": [
             model,
+            # Pieces are unscaled (riders sit on them); the thin look is their mesh child's scale.
             {"name": "Pieces", "position": v(0, STICK_Y, 0.5), "children": [{
-                "name": "Start piece", "layer": "Stick", "scale": [0.22, 0.22, 1.0],
+                "name": "Start piece", "layer": "Stick",
                 "components": [
-                    {"type": "MeshFilter", "fields": {"mesh": "meshes/stick_piece.obj"}},
-                    {"type": "MeshRenderer", "fields": {"material": "materials/Stick"}},
-                    {"type": "BoxCollider", "fields": {"size": [1.4, 1.4, 0.9]}},
+                    {"type": "BoxCollider", "fields": {"size": [0.308, 0.308, 0.9]}},
                     {"type": "Rigidbody", "fields": {"isKinematic": True, "mass": 0.3}},
-                    {"type": "PlayerCollider"}]}]},
+                    {"type": "PlayerCollider"}],
+                "children": [{
+                    "name": "Mesh", "layer": "Stick", "scale": [0.22, 0.22, 1.0], "components": [
+                        {"type": "MeshFilter", "fields": {"mesh": "meshes/stick_piece.obj"}},
+                        {"type": "MeshRenderer", "fields": {"material": "materials/Stick"}}]}]}]},
             {"name": "Ground ray", "position": [0, 0.2, 0], "rotation": [90, 0, 0]},
         ],
     }
@@ -266,6 +269,61 @@ class Rail:
         }]
 
 
+# ---- passengers, obstacles and the finish zone --------------------------------------------------
+
+LANE_X = {"left": -2.3, "right": 2.3, "middle": 0.0}
+
+
+def passengers(side, z0, count, y, spacing=2.0):
+    """A row of passengers waiting on the road, facing the player; each sounds when it is thrown."""
+    out = []
+    for i in range(count):
+        z = z0 + spacing * i
+        out.append({"template": "templates/Passenger", "name": f"Passenger z{int(z)}",
+                    "position": v(LANE_X[side], y, z), "rotation": [0, 180, 0],
+                    "children": [{"name": "Thrown sound", "components": [
+                        {"type": "AudioSource"},
+                        {"type": "AudioPlayer", "fields": {"audioResource": "resources/PassengerThrownSound"}},
+                        {"type": "PlayOnKickOut"}]}]})
+    return out
+
+
+def obstacle(z0, y):
+    """A barrier across the road above the character's head: riders on the stick hit it and fly off."""
+    return {"template": "templates/Obstacle", "name": f"Barrier z{int(z0)}", "position": v(0, y, z0)}
+
+
+BLOCK_LENGTH = 4.0
+MULTIPLIERS = (1, 2, 3, 4, 5, 6, 7, 8, 9, 10)
+
+
+def finish_zone(z0, y, roof_start):
+    """The finish line, the multiplier blocks after it (x1 to x10, labelled), the slow melting zone under
+    them that uses the stick up block by block, a hot one at the end for a stick that outlasts them all,
+    and the last roof."""
+    first = 4.0  # the first block starts this far after the line
+    blocks = []
+    for i, m in enumerate(MULTIPLIERS):
+        blocks.append({"template": "templates/MultiplierBlock", "id": f"block{m}", "name": f"Multiplier x{m}",
+                       "position": v(0, 0, first + BLOCK_LENGTH * (i + 0.5)),
+                       "overrides": [
+                           {"object": "", "components": [{"type": "FinishMultiplier", "fields": {
+                               "_multiplier": m, "_effect": {"ref": f"block{m}/Effect"}}}]},
+                           {"object": "Tile", "components": [{"type": "MeshRenderer", "fields": {
+                               "material": f"materials/MultiplierBlock{i + 1}"}}]}]})
+    line = {"template": "templates/FinishLine", "name": "Finish line", "position": v(0, y, z0), "children": blocks}
+    zone_length = first + BLOCK_LENGTH * len(MULTIPLIERS)
+    slow = melting_zone("Finish melting zone", 0, z0 + first, zone_length - first, y, width=12)
+    slow["overrides"][0]["components"].append({"type": "Melter", "fields": {"_meltSpeed": FINISH_MELT_SPEED}})
+    slow["overrides"] += [{"object": "Floor", "active": False}, {"object": "Heat", "active": False}]  # tiles show
+    final = melting_zone("Final melting zone", 0, z0 + zone_length, 12, y, width=12)
+    final["overrides"][0]["components"].append({"type": "Melter", "fields": {"_meltSpeed": 2.5}})
+    return [line, slow, final, roof("Roof (last)", roof_start, z0 + zone_length + 30, y)]
+
+
+FINISH_MELT_SPEED = 0.4
+
+
 # ---- levels -----------------------------------------------------------------------------------
 
 
@@ -302,62 +360,79 @@ def build_track(layout, model):
             objs += rail.objects()
             roof_start = z0 + length
             y = rail.exit_y
+        elif kind == "passengers":
+            _, side, z0, count = step
+            objs += passengers(side, z0, count, y)
+        elif kind == "obstacle":
+            _, z0 = step
+            objs.append(obstacle(z0, y))
         elif kind == "finish":
             _, z0 = step
-            objs.append({"template": "templates/FinishLine", "name": "Finish line", "position": v(0, y, z0)})
-            final = melting_zone("Final melting zone", 0, z0 + 6, 60, y, width=12)
-            final["overrides"][0]["components"].append({"type": "Melter", "fields": {"_meltSpeed": 2.5}})
-            objs.append(final)
-            objs.append(roof("Roof (last)", roof_start, z0 + 80, y))
+            objs += finish_zone(z0, y, roof_start)
         else:
             raise ValueError(kind)
     return {"name": "Track", "children": objs + camera_rig(layout)}
 
 
 LEVELS = {
-    1: {"steps": [
+    1: {"reward": 50, "steps": [
         ("pieces", "right", 10, 4),
+        ("passengers", "right", 18, 2),
         ("melt", "middle", 22, 10),
         ("pieces", "left", 36, 6),
         ("melt", "right", 38, 14),
+        ("passengers", "left", 46, 2),
         ("rail", "A", 66, 4, 16, 0, 11),
         ("pieces", "right", 100, 6),
+        ("passengers", "right", 112, 2),
         ("melt", "middle", 116, 12),
         ("log", 134),
         ("melt", "left", 142, 12),
         ("rail", "B", 160, 8, 14, 4, 17),
+        ("passengers", "middle", 180, 1),
         ("heap", "middle", 186),
+        ("obstacle", 194),
         ("finish", 200),
     ]},
-    2: {"steps": [
+    2: {"reward": 60, "steps": [
         ("pieces", "left", 10, 3),
+        ("passengers", "left", 16, 2),
         ("melt", "middle", 20, 12),
         ("rail", "A", 40, 2, 12, 3, 4),
         ("pieces", "right", 64, 3),
         ("melt", "left", 66, 14),
+        ("passengers", "right", 70, 2),
         ("heap", "middle", 90),
         ("melt", "middle", 100, 10),
         # the pieces before this rail make the stick long enough for it: skip them and it breaks
         ("pieces", "left", 116, 4),
+        ("passengers", "left", 124, 2),
         ("rail", "B", 140, 8, 16, 0, 11),
         ("pieces", "right", 172, 4),
         ("melt", "middle", 180, 10),
+        ("passengers", "right", 184, 1),
         ("log", 196),
+        ("obstacle", 204),
         ("finish", 212),
     ]},
-    3: {"steps": [
+    3: {"reward": 70, "steps": [
         ("pieces", "right", 10, 5),
+        ("passengers", "right", 20, 2),
         ("melt", "middle", 22, 12),
         ("melt", "left", 40, 10),
         ("rail", "A", 56, 3, 14, 0, 6),
         ("pieces", "left", 84, 6),
         ("melt", "right", 88, 12),
+        ("passengers", "left", 94, 2),
         ("log", 110),
         ("pieces", "right", 120, 5),
         ("melt", "left", 124, 10),
+        ("passengers", "right", 130, 2),
         ("rail", "B", 148, 6, 16, 5, 17),
+        ("passengers", "right", 172, 1),
         ("heap", "left", 180),
         ("melt", "middle", 186, 8),
+        ("obstacle", 200),
         ("finish", 210),
     ]},
 }
@@ -374,6 +449,9 @@ SCRIPTS = {
     "Level_2_rail_crash.json": (2, [(0.5, "left"), (7.5, "right")]),  # skips the pieces before rail B
     "Level_3_win.json": (3, [(0.5, "right"), (9.5, "left"), (13.5, "right"), (19.8, "right")]),
     "hold_still.json": (None, [(0.5, None)]),
+    # the win (at 28.0 s) or the loss, then the finger is lifted and taps the window's button
+    "Level_1_win_next.json": (1, [(0.5, "right"), (4.1, "left"), (10.6, "right"), (31.2, "tap")]),
+    "Level_1_lose_retry.json": (1, [(0.5, "right"), (8.0, "tap")]),
 }
 
 
@@ -383,6 +461,10 @@ def script_events(steps):
         events.append({"time": round(t, 3), "pointer": "down", "x": 270, "y": 300})
         if side is None:
             continue  # pressed and held where it is: the run starts, the character never moves
+        if side == "tap":  # on the result window's button
+            events[-1:] = [{"time": round(t, 3), "pointer": "down", "x": 270, "y": 400},
+                           {"time": round(t + 0.1, 3), "pointer": "up"}]
+            continue
         x = {"left": 270 - 1200, "right": 270 + 1200}[side]
         events.append({"time": round(t + 0.05, 3), "pointer": "move", "x": (270 + x) / 2, "y": 300})
         events.append({"time": round(t + 0.1, 3), "pointer": "move", "x": x, "y": 300})
@@ -398,8 +480,20 @@ def write_scripts():
 
 # Names the layouts give; other objects found under Track (added by hand or by other tools) are kept.
 GENERATED_PREFIXES = ("Player", "Piece (", "Melting zone z", "Heap z", "Log z", "Roof", "Gap under rail",
-                      "Finish line", "Final melting zone", "Camera rig", "Melt sparks", "Main Camera",
+                      "Finish line", "Finish melting zone", "Final melting zone", "Passenger z", "Barrier z", "Camera rig", "Melt sparks", "Main Camera",
                       "Player camera", "Run camera", "Win camera", "Wind")
+
+
+def services(scene, layout):
+    """The level's services for passengers and rewards, set on its "Services" object (others kept)."""
+    obj = find(scene["objects"], "Services")
+    ours = {
+        "PassengersPicker": {"type": "PassengersPicker"},
+        "LevelReward": {"type": "LevelReward", "fields": {"_completionReward": layout["reward"]}},
+        "FlyingUISpawner": {"type": "FlyingUISpawner", "fields": {
+            "_flyingUITemplate": "templates/MoneyIcon", "_randomSwiftAmplitude": 24}},
+    }
+    obj["components"] = [c for c in obj["components"] if c["type"] not in ours] + list(ours.values())
 
 
 def main():
@@ -416,6 +510,7 @@ def main():
                 break
         else:
             scene["objects"].append(track)
+        services(scene, layout)
         for o in scene["objects"]:
             if o.get("name") in ("Grass", "Street"):
                 o["name"] = "Street"

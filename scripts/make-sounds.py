@@ -96,6 +96,7 @@ def main():
     ring = sweep(0.8, 2100, 1900, decay=1.5)
     write("rail_slide", [0.5 * a + 0.3 * b for a, b in zip(scrape, ring)])
     write("coin", notes([(hz(83), 0.07), (hz(88), 0.2)], EFFECT_RATE, duty_decay=8))
+    write("multiplier", notes([(hz(84), 0.05), (hz(91), 0.05), (hz(96), 0.22)], EFFECT_RATE, math.sin, 5))
     write("passenger_board", notes([(hz(72), 0.08), (hz(79), 0.14)], EFFECT_RATE, math.sin, 6))
     write("passenger_thrown", sweep(0.5, 900, 200, shape=lambda p: math.sin(p) + 0.3 * math.sin(3 * p), decay=2))
     write("win", notes([(hz(72), 0.12), (hz(76), 0.12), (hz(79), 0.12), (hz(84), 0.5)], EFFECT_RATE, duty_decay=2))

@@ -5,6 +5,7 @@
 #include "game/audio/AudioPlayer.h"
 #include "game/audio/CrossSceneAudio.h"
 #include "game/audio/GameStateSounds.h"
+#include "game/audio/PlayOnKickOut.h"
 #include "game/audio/PlayOnStickTouch.h"
 #include "game/track/RegisterTrackClasses.h"
 
@@ -23,6 +24,7 @@ void RegisterAudioClasses() {
         .operation("Play", [](AudioPlayer& p) { p.Play(); });
     ClassBuilder<CrossSceneAudio>("CrossSceneAudio").base("AudioPlayer");
     ClassBuilder<PlayOnStickTouch>("PlayOnStickTouch").base("OncePlayerInteractor");
+    ClassBuilder<PlayOnKickOut>("PlayOnKickOut");
     ClassBuilder<GameStateSounds>("GameStateSounds")
         .base("GameStateMachineUser")
         .field("_win", &GameStateSounds::_win)

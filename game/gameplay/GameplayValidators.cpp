@@ -50,6 +50,10 @@ std::vector<std::string> CheckLevelForRun(const std::string& sceneName, engine::
         else if (!folder->child(0).gameObject().getComponent<PlayerCollider>())
             fail("the starting piece \"" + folder->child(0).gameObject().name() +
                  "\" (first child of the pieces folder) has no PlayerCollider");
+        else if (glm::length(folder->child(0).localScale() - glm::vec3(1)) > 1e-4f)
+            fail("the starting piece \"" + folder->child(0).gameObject().name() +
+                 "\" is scaled; expected an unscaled piece with its mesh on a scaled child, so that "
+                 "riders on the stick keep their shape");
         else if (folder->childCount() > 1)
             fail("the pieces folder \"" + folder->gameObject().name() + "\" holds " +
                  std::to_string(folder->childCount()) +
@@ -81,6 +85,14 @@ std::vector<std::string> CheckLevelForRun(const std::string& sceneName, engine::
                                          "below 1 (the share of a sunk piece's depth kept each "
                                          "frame), found {}; a sunk piece would never rise",
                                          recovery));
+        if (!(s->obstacles.crashTimeScale > 0))
+            errors.push_back(asset + fmt::format("obstacles.crashTimeScale: expected a time scale above 0 "
+                                                 "(the game's speed while an obstacle throws a "
+                                                 "passenger), found {}; the game would stand still",
+                                                 s->obstacles.crashTimeScale));
+        if (s->passengers.thrownPassengers.value == 0)
+            errors.push_back(asset + "passengers.thrownPassengers: expected a layer mask naming at least one "
+                                     "layer (where thrown passengers go), found none");
         if (!(s->road.width > 0))
             errors.push_back(asset + fmt::format("road.width: expected a width above 0, found {}; the player "
                                                  "could not steer",

@@ -14,8 +14,11 @@ using Gameplay::GameplaySettings;
 void PickableStickPiece::OnPlayer(Gameplay::Player* player) {
     GameplaySettings* s = GameplaySettings::Instance();
     if (s && s->pickups.sticksPointsEnabled) ShowPickupLabel();
+    // The piece's mesh sits on a child (the piece itself is unscaled, so its rider is not skewed); the
+    // pick label, the other child with a mesh, is inactive until the pick or already gone.
     if (!_isFirst && s)
-        if (auto* filter = getComponent<engine::MeshFilter>()) filter->mesh = s->player.middleStickMesh;
+        if (auto* filter = getComponentInChildren<engine::MeshFilter>())
+            filter->mesh = s->player.middleStickMesh;
     // A piece without a pick label still joins the stick.
     if (player) player->AddPiece(transform());
 }

@@ -46,7 +46,7 @@ void Player::start() {
     if (auto* first = getComponentInChildren<PlayerCollider>()) _pieces.emplace_back(&first->transform());
     engine::Transform* folder = PiecesFolder();
     if (folder && folder->childCount() > 0)
-        if (auto* r = folder->child(0).gameObject().getComponent<engine::MeshRenderer>())
+        if (auto* r = folder->child(0).gameObject().getComponentInChildren<engine::MeshRenderer>(true))
             _stickMaterial = r->material;
     if (auto* effect = _meltEffect.get()) effect->setMaterial(_stickMaterial);
 }

@@ -1,16 +1,23 @@
 // The shipped levels played headless with the committed input scripts: the winning script wins and
-// saves the level's completion; the one that steers into a melting zone loses, the one that skips the
-// pieces before a roof rail crashes there, and a player who presses and holds still loses every level.
+// saves the level's completion, with passengers boarding and paying on the way and the finish zone's
+// multiplier on the reward; the one that steers into a melting zone loses (its riders thrown as their
+// pieces break off), the one that skips the pieces before a roof rail crashes there, and a player who
+// presses and holds still loses every level. An obstacle throws riders with slow motion.
 
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -24,16 +31,35 @@ struct RunCase {
     double notBefore = 0; ///< the end comes this late at the earliest (a loss later than holding still's)
 };
 
-nlohmann::json runLevel(const RunCase& c, const fs::path& dir) {
+nlohmann::json runLevel(const RunCase& c, const fs::path& dir, const std::string& assets = "") {
     fs::create_directories(dir);
     fs::path report = dir / "report.json";
     std::string cmd = std::string("'") + STICKRUN_BINARY + "' --headless --scene " + c.scene +
                       " --seconds 45 --input '" + STICKRUN_TESTS_DIR + "/levels/" + c.script +
                       "' --report '" + report.string() + "' --data-dir '" + (dir / "data").string() +
-                      "' --seed 7 2>/dev/null";
+                      "' --seed 7" + (assets.empty() ? "" : " --assets '" + assets + "'") + " 2>/dev/null";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     std::ifstream in(report);
     return nlohmann::json::parse(in);
+}
+
+/// The times at which the report's sounds played this clip.
+std::vector<double> timesOf(const nlohmann::json& report, const std::string& clip) {
+    std::vector<double> times;
+    for (const auto& s : report["sounds"])
+        if (s["clip"] == clip) times.push_back(s["time"].get<double>());
+    return times;
+}
+
+/// The level's completion reward as its scene gives it to LevelReward.
+int completionReward(int level) {
+    std::ifstream in(std::string(STICKRUN_ASSETS_DIR) + "/scenes/Level_" + std::to_string(level) + ".json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& o : scene["objects"])
+        for (const auto& c : o.value("components", nlohmann::json::array()))
+            if (c["type"] == "LevelReward") return c["fields"]["_completionReward"].get<int>();
+    ADD_FAILURE() << "no LevelReward in Level_" << level;
+    return 0;
 }
 
 } // namespace
@@ -89,6 +115,37 @@ TEST(LevelRun, TheCommittedScriptsWinOrLoseTheirLevels) {
             for (const char* clip : {"sounds/pick", "sounds/coin", "sounds/melt_hiss"})
                 EXPECT_TRUE(heard.count(clip)) << clip << " in " << r["sounds"].dump();
             EXPECT_GT(r["money"].get<double>(), 0) << "coins were picked";
+            // Passengers board (each sounds) and each one seated sends a money icon worth 2 to 4; the
+            // blocks after the finish line, x1, x2, ... in road order, each sound once when the stick
+            // reaches them, so the last multiplier is their count; the win adds the completion reward
+            // times it. Everything lands in the stored money.
+            const std::size_t boards = timesOf(r, "sounds/passenger_board").size();
+            const std::size_t blocks = timesOf(r, "sounds/multiplier").size();
+            const double coins = static_cast<double>(timesOf(r, "sounds/coin").size());
+            EXPECT_GE(boards, 3u) << "passengers board on the way";
+            EXPECT_GE(blocks, 2u) << "the stick reaches the finish zone's blocks";
+            EXPECT_LE(blocks, 10u);
+            const double reward =
+                completionReward(c.level) * static_cast<double>(std::max<std::size_t>(blocks, 1));
+            const double money = r["money"].get<double>();
+            EXPECT_EQ(saves.value("Zemra::DataContainer<float>", -1.0), money) << "stored";
+            const double icons = money - coins - reward;
+            EXPECT_GE(icons, 2.0 * static_cast<double>(boards)) << "money " << money << ", reward " << reward;
+            EXPECT_LE(icons, 4.0 * static_cast<double>(boards)) << "money " << money << ", reward " << reward;
+            EXPECT_LT(timesOf(r, "sounds/multiplier").back(), end) << "the blocks come before the win";
+        }
+        if (std::string(c.script) == "Level_1_lose.json") {
+            // Its riders sit on the pieces that melt away: each is thrown when its piece breaks off.
+            const auto thrown = timesOf(r, "sounds/passenger_thrown");
+            const auto breaks = timesOf(r, "sounds/piece_break");
+            ASSERT_EQ(thrown.size(), timesOf(r, "sounds/passenger_board").size()) << r["sounds"].dump();
+            ASSERT_FALSE(thrown.empty());
+            for (double t : thrown) {
+                bool withBreak = false;
+                for (double b : breaks)
+                    withBreak |= std::abs(t - b) < 0.02; // the same frame or the next one
+                EXPECT_TRUE(withBreak) << "a rider thrown at " << t << " without a piece breaking off";
+            }
         }
         fs::remove_all(dir);
     }
@@ -131,4 +188,46 @@ TEST(LevelRun, TheResultWindowsButtonsLeaveTheLevel) {
             EXPECT_NE(e["level"], "error") << e["message"];
         fs::remove_all(dir);
     }
+}
+
+TEST(LevelRun, AnObstacleThrowsTheRidersWithSlowMotion) {
+    // Level_1's barrier before the finish throws every rider still on the stick. The same run with a
+    // crash time scale of 1 (no slow motion) throws the first rider at the same moment, but with the
+    // shipped 0.3 for 0.6 s of real time the riders behind it reach the barrier later and the whole
+    // rest of the run comes later, at least by the game time that one slow motion takes away.
+    const fs::path dir = fs::temp_directory_path() / ("stickrun-obstacle-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(STICKRUN_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
+    const fs::path settings = dir / "assets" / "resources" / "GameplaySettings.json";
+    nlohmann::json j;
+    {
+        std::ifstream in(settings);
+        j = nlohmann::json::parse(in);
+    }
+    auto& obstacles = j["fields"]["obstacles"];
+    const double scale = obstacles["crashTimeScale"].get<double>();
+    const double duration = obstacles["crashTimeDuration"].get<double>();
+    ASSERT_LT(scale, 1.0);
+    obstacles["crashTimeScale"] = 1.0;
+    std::ofstream(settings) << j.dump();
+
+    const RunCase run{"Level_1", "Level_1_win.json", "WinState", 1};
+    const nlohmann::json slowed = runLevel(run, dir / "slowed");
+    const nlohmann::json plain = runLevel(run, dir / "plain", (dir / "assets").string());
+    const auto slowThrows = timesOf(slowed, "sounds/passenger_thrown");
+    const auto plainThrows = timesOf(plain, "sounds/passenger_thrown");
+    ASSERT_GE(slowThrows.size(), 2u) << slowed["sounds"].dump();
+    ASSERT_EQ(slowThrows.size(), plainThrows.size());
+    EXPECT_EQ(slowThrows.front(), plainThrows.front()) << "the same run up to the first throw";
+    EXPECT_GT(slowThrows[1] - slowThrows[0], 2 * (plainThrows[1] - plainThrows[0]))
+        << "the next rider comes more slowly";
+    ASSERT_EQ(slowed["states"].size(), 2u);
+    ASSERT_EQ(plain["states"].size(), 2u);
+    const double late = slowed["states"][1]["time"].get<double>() - plain["states"][1]["time"].get<double>();
+    EXPECT_GE(late, (1 - scale) * duration - 1.0 / 60) << "the win comes later by the slow motion";
+    EXPECT_EQ(slowed["states"][1]["state"], "WinState");
+    for (const auto& e : slowed["log"])
+        EXPECT_NE(e["level"], "error") << e["message"];
+    fs::remove_all(dir);
 }

@@ -78,7 +78,7 @@ TEST(RenderShot, TheHudAndTheResultWindowsAreDrawn) {
     const std::vector<Shot> shots = {
         {"hud", "", 1.0, {{{30, 904}, white}}},                       // the menu button, top left
         {"lose", "Level_1_lose_retry.json", 7.8, {{{200, 403}, {240, 128, 60, 255}}, {{100, 480}, panel}}},
-        {"win", "Level_1_win_next.json", 27.0, {{{200, 403}, {53, 184, 106, 255}}, {{100, 480}, panel}}},
+        {"win", "Level_1_win_next.json", 30.6, {{{200, 403}, {53, 184, 106, 255}}, {{70, 480}, panel}}},
     };
     // clang-format on
     const auto dir = std::filesystem::temp_directory_path() / ("stickrun-hud-" + std::to_string(::getpid()));

@@ -14,12 +14,14 @@
 #include "engine/scene/Assets.h"
 #include "game/audio/CrossSceneAudio.h"
 #include "game/audio/GameStateSounds.h"
+#include "game/audio/PlayOnKickOut.h"
 #include "game/audio/RegisterAudioClasses.h"
 #include "game/core/FindLazy.h"
 #include "game/core/GameStateMachine.h"
 #include "game/core/LoseState.h"
 #include "game/core/RunningState.h"
 #include "game/core/WinState.h"
+#include "game/track/Passenger.h"
 
 #include <gtest/gtest.h>
 
@@ -197,4 +199,31 @@ TEST_F(AudioPlayerTest, TheEndOfARunSoundsTheWinOrTheLoss) {
             gsm->Push<Zemra::LoseState>();
         EXPECT_EQ(played, (std::vector<std::string>{win ? "win" : "lose"}));
     }
+}
+
+TEST_F(AudioPlayerTest, AThrownPassengerSoundsOnceAndASoundWithoutAPassengerSaysWhy) {
+    // The "thrown" sound sits on a child of the passenger; it plays in the frame after the kick-out,
+    // once, however long the passenger lies there.
+    engine::SceneObject& passenger = world.createObject("passenger");
+    auto& rider = passenger.addComponent<Zemra::Passenger>();
+    AudioPlayer& thrown = player({"passenger_thrown"}, "thrown sound");
+    thrown.transform().setParent(&passenger.transform(), false);
+    thrown.gameObject().addComponent<Zemra::Audio::PlayOnKickOut>();
+    engine::LogCapture log;
+    frames(3);
+    EXPECT_TRUE(played.empty()) << "riding or waiting, it is silent";
+    rider.IsKickedOut(true);
+    frames(1);
+    EXPECT_EQ(played, (std::vector<std::string>{"passenger_thrown"}));
+    frames(30);
+    EXPECT_EQ(played.size(), 1u) << "once";
+
+    auto& alone = world.createObject("alone").addComponent<Zemra::Audio::PlayOnKickOut>();
+    alone.gameObject().addComponent<AudioPlayer>().audioResource = data({"passenger_thrown"});
+    frames(2);
+    EXPECT_EQ(played.size(), 1u);
+    int said = 0;
+    for (const auto& e : log.of(engine::LogLevel::Error))
+        said += e.message.find("PlayOnKickOut on \"alone\" has no Passenger above it") != std::string::npos;
+    EXPECT_EQ(said, 1);
 }

@@ -76,6 +76,8 @@ struct RunFixture : ::testing::Test {
         settings->player.speedDecreaseFactor = 0.5f;
         settings->player.meltMinHeight = -0.3f;
         settings->player.meltRecoverySpeedFactor = 0.9f;
+        settings->obstacles.crashTimeScale = 0.3f;
+        settings->passengers.thrownPassengers = engine::LayerMask{1u << 3};
         settings->player.logFlyJump.height = 1.0f;
         settings->player.logFlyJump.duration = 0.5f;
         GameplaySettings::InjectInstance(settings);
@@ -120,15 +122,19 @@ struct RunFixture : ::testing::Test {
         GameplaySettings::InjectInstance(nullptr);
     }
 
-    /// A stick piece: kinematic body, solid box, mesh.
+    /// The material of the stick's own pieces (the start piece's), which debris takes.
+    engine::MaterialRef stickMaterial{std::make_shared<engine::MaterialAsset>(), "materials/TestStick"};
+    /// A stick piece as the levels have it: an unscaled root with kinematic body and solid box, its
+    /// mesh on a scaled child.
     engine::SceneObject& makePiece(bool pickable, glm::vec3 at = {0, 0, 0}) {
         engine::SceneObject& o = world.createObject(pickable ? "loose piece" : "piece");
         o.transform().setPosition(at);
         o.transform().setEulerAngles({0, 90, 0});
-        o.transform().setLocalScale({0.16f, 0.16f, 0.5f});
-        o.addComponent<engine::MeshFilter>();
-        o.addComponent<engine::MeshRenderer>();
-        o.addComponent<engine::BoxCollider>().size = {1.4f, 1.4f, 0.9f};
+        engine::SceneObject& look = world.createObject("mesh", &o.transform());
+        look.transform().setLocalScale({0.16f, 0.16f, 0.5f});
+        look.addComponent<engine::MeshFilter>();
+        look.addComponent<engine::MeshRenderer>().material = pickable ? engine::MaterialRef{} : stickMaterial;
+        o.addComponent<engine::BoxCollider>().size = {0.224f, 0.224f, 0.45f};
         o.addComponent<engine::Rigidbody>().isKinematic = true;
         if (pickable) o.addComponent<PickableStickPiece>();
         return o;

@@ -220,7 +220,35 @@ TEST_F(StickTest, UsingTheStickUpBeforeTheFinishLineLosesAndLeavesDebris) {
     for (const auto& e : log.of(engine::LogLevel::Error))
         ADD_FAILURE() << e.message;
     EXPECT_FALSE(piece.alive()) << "the piece is replaced by debris";
-    EXPECT_NE(world.findObject("Stick debris"), nullptr);
+    engine::SceneObject* made = world.findObject("Stick debris");
+    ASSERT_NE(made, nullptr);
+    for (auto* r : made->getComponentsInChildren<engine::MeshRenderer>(true))
+        EXPECT_EQ(r->material.get(), stickMaterial.get())
+            << "the start piece's mesh child gives the material";
+}
+
+TEST_F(StickTest, TheShippedPieceSwapsItsMeshChildAndCarriesARiderUnskewed) {
+    // Pieces are unscaled roots with the thin mesh on a child: the pick gives that child the middle
+    // mesh, and whatever sits on a piece of the stick keeps its own size and square angles.
+    settings->player.middleStickMesh = engine::MeshRef{"cylinder"};
+    auto shipped = engine::Template::load("templates/StickPiece");
+    engine::SceneObject* loose =
+        engine::instantiate(engine::TemplateRef{shipped, "templates/StickPiece"}, glm::vec3(0.8f, 0.7f, 2.0f),
+                            glm::quat(glm::vec3(0, 1.57f, 0)));
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->transform().localScale(), glm::vec3(1)) << "an unscaled root";
+    run();
+    frames(40);
+    ASSERT_EQ(folder->childCount(), 2) << "picked on the way";
+    auto* filter = loose->getComponentInChildren<engine::MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    EXPECT_NE(&filter->gameObject(), loose) << "the mesh is on the child";
+    EXPECT_EQ(filter->mesh.name, "cylinder");
+    engine::SceneObject& rider = world.createObject("rider");
+    rider.transform().setParent(&loose->transform(), false);
+    rider.transform().setLocalEulerAngles({0, 30, 0});
+    const glm::vec3 s = rider.transform().lossyScale();
+    EXPECT_NEAR(glm::length(s - glm::vec3(1)), 0.0f, 1e-4f) << s.x << " " << s.y << " " << s.z;
 }
 
 TEST_F(StickTest, UsingTheStickUpAfterTheFinishLineWinsAndThePieceFallsAway) {
@@ -383,6 +411,15 @@ TEST_F(StickTest, ALevelIsCheckedForWhatTheRunNeeds) {
          [&] { settings->player.groundLayer = engine::LayerMask{1u << kGround}; }, "no solid collider on the ground layer"},
         {"a second piece authored in the folder", [&] { makePiece(false).transform().setParent(folder, false); },
          [&] { world.destroy(folder->child(1).gameObject()); world.flushRemovals(); }, "holds 2 pieces; it must hold only the starting piece"},
+        {"scaled starting piece", [&] { startPiece->transform().setLocalScale({0.2f, 0.2f, 1}); },
+         [&] { startPiece->transform().setLocalScale({1, 1, 1}); }, "\"piece\" is scaled; expected an unscaled piece with its mesh on a scaled child"},
+        {"slow motion of 0", [&] { settings->obstacles.crashTimeScale = 0; }, [&] { settings->obstacles.crashTimeScale = 0.3f; },
+         "resources/GameplaySettings.json: obstacles.crashTimeScale: expected a time scale above 0"},
+        {"negative slow motion", [&] { settings->obstacles.crashTimeScale = -0.5f; }, [&] { settings->obstacles.crashTimeScale = 0.3f; },
+         "found -0.5; the game would stand still"},
+        {"no layer for thrown passengers", [&] { settings->passengers.thrownPassengers = engine::LayerMask{0}; },
+         [&] { settings->passengers.thrownPassengers = engine::LayerMask{1u << 31}; },
+         "resources/GameplaySettings.json: passengers.thrownPassengers: expected a layer mask naming at least one layer"},
         {"melt recovery of 1", [&] { settings->player.meltRecoverySpeedFactor = 1.0f; },
          [&] { settings->player.meltRecoverySpeedFactor = 0.9f; }, "meltRecoverySpeedFactor: expected a number from 0 to below 1"},
         {"melt recovery above 1", [&] { settings->player.meltRecoverySpeedFactor = 1.5f; },
