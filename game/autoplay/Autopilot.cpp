@@ -5,6 +5,10 @@
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/Screen.h"
 #include "game/autoplay/TrackReader.h"
+#include "game/core/GameStateMachine.h"
+#include "game/gameplay/Player.h"
+
+#include <optional>
 
 #include <algorithm>
 #include <cmath>
@@ -12,28 +16,40 @@
 namespace Zemra::Autoplay {
 
 namespace {
-constexpr float EdgePush = 0.3f;  ///< how far past the road's edge a drag to the edge goes
-constexpr float Lead = 0.6f;      ///< metres ahead of the character whose target it follows
-constexpr float Still = 0.005f;   ///< a move smaller than this is not made
+constexpr float EdgePush = 0.3f; ///< how far past the road's edge a drag to the edge goes
+constexpr float Lead = 0.6f;     ///< metres ahead of the character whose target it follows
+constexpr float Still = 0.005f;  ///< a move smaller than this is not made
 } // namespace
 
 void Autopilot::Replan(const engine::World& world, const PlanState& state) {
-    _planner.SetTrack(TrackReader::Read(world));
+    if (!_remembered) _track.Remember(world);
+    _remembered = true;
+    _planner.SetTrack(_track.Items());
     _plan = _planner.Plan(state);
     _planned = true;
     _sinceReplan = 0;
     ++_plans;
 }
 
+void Autopilot::Bind(const engine::World& world) {
+    if (!_player.get()) _player = engine::Ref<Gameplay::Player>(world.findFirst<Gameplay::Player>());
+    if (!_machine.get()) _machine = engine::Ref<GameStateMachine>(world.findFirst<GameStateMachine>());
+    if (!_camera.get()) _camera = engine::Ref<engine::Camera>(engine::Camera::first(world));
+}
+
 void Autopilot::Frame(const engine::World& world, engine::InputState& input) {
     if (world.activeSceneId() != _scene) {
         _scene = world.activeSceneId();
         _planned = false;
+        _remembered = false;
         _gaveUp = false;
         _plan = {};
     }
-    const auto run = TrackReader::ReadRun(world);
-    if (!run || _gaveUp) return;
+    if (_gaveUp) return;
+    Bind(world);
+    const Gameplay::Player* player = _player.get();
+    if (!player) return;
+    const auto run = std::optional<TrackReader::Run>(TrackReader::ReadRun(*player, _machine.get()));
     if (run->over) {
         if (_pressed) input.mouseButton(0, false);
         _pressed = false;
@@ -50,13 +66,15 @@ void Autopilot::Frame(const engine::World& world, engine::InputState& input) {
         return;
     }
     if (!run->steering) {
-        _planned = false; // a rail: the character lands elsewhere, plan again there
+        // A rail: the character lands elsewhere; read the track and plan again there.
+        _planned = false;
+        _remembered = false;
         return;
     }
     const PlanState& st = run->state;
     ++_sinceReplan;
-    if (!run->finished &&
-        (!_planned || _sinceReplan >= ReplanFrames || std::abs(_plan.PiecesAt(st.playerZ) - st.pieces) >= 1.0f))
+    if (!run->finished && (!_planned || _sinceReplan >= ReplanFrames ||
+                           std::abs(_plan.PiecesAt(st.playerZ) - st.pieces) >= 1.0f))
         Replan(world, st);
     float goal = run->finished ? 0.0f : _plan.TargetAt(st.playerZ + Lead);
     const float half = st.roadHalfWidth;
@@ -65,7 +83,7 @@ void Autopilot::Frame(const engine::World& world, engine::InputState& input) {
     float dx = goal - st.playerX;
     if ((st.playerX >= half - 1e-4f && goal > half) || (st.playerX <= -half + 1e-4f && goal < -half)) dx = 0;
     if (std::abs(dx) < Still) return;
-    const engine::Camera* camera = engine::Camera::first(world);
+    const engine::Camera* camera = _camera.get();
     if (!camera) return;
     // Where the finger's point on the road is, and the screen point of that point moved by dx.
     const engine::Ray ray = camera->screenPointToRay(_pointer);

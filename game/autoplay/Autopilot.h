@@ -8,13 +8,24 @@
 
 #include "game/autoplay/LanePlan.h"
 #include "game/autoplay/LanePlanner.h"
+#include "game/autoplay/TrackMemory.h"
+
+#include "engine/core/Ref.h"
 
 #include <glm/vec2.hpp>
 
 namespace engine {
+class Camera;
 class InputState;
 class World;
 } // namespace engine
+
+namespace Zemra {
+class GameStateMachine;
+namespace Gameplay {
+class Player;
+}
+} // namespace Zemra
 
 namespace Zemra::Autoplay {
 
@@ -37,13 +48,21 @@ class Autopilot {
   private:
     void Replan(const engine::World& world, const PlanState& state);
 
+    /// Find the scene's player, state machine and camera again when one of them went.
+    void Bind(const engine::World& world);
+
+    engine::Ref<Gameplay::Player> _player;
+    engine::Ref<GameStateMachine> _machine;
+    engine::Ref<engine::Camera> _camera;
     LanePlanner _planner;
+    TrackMemory _track;
+    bool _remembered = false; ///< the track of this scene was read (again after each rail)
     LanePlan _plan;
-    int _scene = -1;       ///< the scene the plan belongs to
-    int _sinceReplan = 0;  ///< frames since the last plan
+    int _scene = -1;      ///< the scene the plan belongs to
+    int _sinceReplan = 0; ///< frames since the last plan
     bool _planned = false;
     bool _pressed = false;
-    bool _gaveUp = false;  ///< the run is over: the finger is lifted for good in this scene
+    bool _gaveUp = false; ///< the run is over: the finger is lifted for good in this scene
     glm::vec2 _pointer{0};
     int _plans = 0;
 };

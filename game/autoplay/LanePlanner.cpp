@@ -69,7 +69,8 @@ Stretch Walk(const LanePlanner::Settings& s, const PlanState& st, const std::vec
                 r.bonus -= s.obstacleCost * dt;
             break;
         case Kind::Passenger:
-            if (Across(*item, x, s.stickRadius) && Crossed(item->z0, farBefore, far)) r.bonus += s.passengerValue;
+            if (Across(*item, x, s.stickRadius) && Crossed(item->z0, farBefore, far))
+                r.bonus += s.passengerValue;
             break;
         case Kind::Coin:
         case Kind::CureBonus:
@@ -138,20 +139,21 @@ LanePlan LanePlanner::Plan(const PlanState& st) const {
     int startLane = 0;
     for (int l = 1; l < lanes; ++l)
         if (std::abs(s.lanes[l] - st.playerX) < std::abs(s.lanes[startLane] - st.playerX)) startLane = l;
-    int lo = binOf(st.pieces), hi = lo;
-    now[static_cast<std::size_t>(startLane * bins + lo)] = {0, st.pieces, -1};
+    std::vector<int> live{binOf(st.pieces)}; // the pieces bins some lane holds, ascending
+    int hi = live.front();
+    now[static_cast<std::size_t>(startLane * bins + live.front())] = {0, st.pieces, -1};
 
     float bestScore = Unreached;
     int bestStretch = -1, bestCell = -1; // bestCell -1: the best line ends on a rail or the finish
     int endLane = 0, endParent = -1;
     float endPieces = 0;
     std::vector<const TrackItem*> local;
-    std::vector<float> carried(static_cast<std::size_t>(lanes * bins));
     int k = 0;
     for (; k < stretches; ++k) {
         const float zBefore = st.playerZ + static_cast<float>(k) * s.step;
         const float zAfter = zBefore + s.step;
-        const float farMost = zAfter + st.stickNear + (static_cast<float>(hi + 1) / s.pieceBins + 4) * st.pieceLength;
+        const float farMost =
+            zAfter + st.stickNear + (static_cast<float>(hi + 1) / s.pieceBins + 4) * st.pieceLength;
         local.clear();
         for (const TrackItem* item : ahead) {
             if (item->z0 > farMost + 8) break;
@@ -159,11 +161,11 @@ LanePlan LanePlanner::Plan(const PlanState& st) const {
         }
         for (auto& c : next)
             c.score = Unreached;
-        int nlo = bins, nhi = -1;
+        std::vector<int> reached;
         bool any = false;
         for (int to = 0; to < lanes; ++to) {
             const float x = s.lanes[to];
-            for (int b = lo; b <= hi; ++b) {
+            for (int b : live) {
                 // The best line into this pieces bin from any lane, paying for the move.
                 float best = Unreached;
                 int from = -1;
@@ -191,21 +193,45 @@ LanePlan LanePlanner::Plan(const PlanState& st) const {
                 if (score > dst.score) {
                     dst = {score, r.pieces, srcIndex};
                     any = true;
-                    nlo = std::min(nlo, nb), nhi = std::max(nhi, nb);
+                    reached.push_back(to * bins + nb);
                 }
             }
         }
         if (!any) break;
-        // Every cell reached remembers the cell of the stretch before it.
-        for (int i = 0; i < lanes * bins; ++i) {
-            const Cell& c = next[static_cast<std::size_t>(i)];
-            if (c.score == Unreached) continue;
-            const std::size_t at = static_cast<std::size_t>(k * lanes * bins + i);
-            parents[at] = c.parent;
-            piecesOf[at] = c.pieces;
+        // A beam: each lane keeps its best few pieces bins (by bonuses plus pieces), so a plan costs the
+        // same whatever the stick's length.
+        std::sort(reached.begin(), reached.end());
+        reached.erase(std::unique(reached.begin(), reached.end()), reached.end());
+        live.clear();
+        for (auto first = reached.begin(); first != reached.end();) {
+            const int lane = *first / bins;
+            auto last = std::find_if(first, reached.end(), [&](int i) { return i / bins != lane; });
+            auto value = [&](int i) {
+                const Cell& c = next[static_cast<std::size_t>(i)];
+                return c.score + c.pieces;
+            };
+            if (last - first > s.binsPerLane) {
+                std::nth_element(first, first + s.binsPerLane, last,
+                                 [&](int a, int b) { return value(a) > value(b); });
+                for (auto it = first + s.binsPerLane; it != last; ++it)
+                    next[static_cast<std::size_t>(*it)].score = Unreached;
+                last = first + s.binsPerLane;
+            }
+            for (auto it = first; it != last; ++it) {
+                const int i = *it;
+                const Cell& c = next[static_cast<std::size_t>(i)];
+                // Every cell kept remembers the cell of the stretch before it.
+                const std::size_t at = static_cast<std::size_t>(k * lanes * bins + i);
+                parents[at] = c.parent;
+                piecesOf[at] = c.pieces;
+                live.push_back(i % bins);
+            }
+            first = std::find_if(first, reached.end(), [&](int i) { return i / bins != lane; });
         }
+        std::sort(live.begin(), live.end());
+        live.erase(std::unique(live.begin(), live.end()), live.end());
+        hi = live.back();
         std::swap(now, next);
-        lo = nlo, hi = nhi;
     }
     // Lines that reach the horizon count with the pieces they carry.
     if (k > 0 && k == stretches) {

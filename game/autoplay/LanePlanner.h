@@ -20,12 +20,13 @@ class LanePlanner {
     struct Settings {
         std::vector<float> lanes{-2.5f, -1.7f, -0.85f, 0.0f, 0.85f, 1.7f, 2.5f}; ///< candidate X
         float step = 0.5f;           ///< metres of run per stretch
-        float horizon = 90.0f;       ///< metres planned ahead (a rail or the finish ends a plan sooner)
+        float horizon = 60.0f;       ///< metres planned ahead (a rail or the finish ends a plan sooner)
         float stickRadius = 0.11f;   ///< half the stick's thickness
         float characterReach = 0.6f; ///< how far to the side the character picks a coin
         float meltMargin = 1.0f;     ///< a stick this close to a melting zone along the run counts as in it
         float pieceBins = 4.0f;      ///< the pieces carried are told apart in 1/pieceBins steps
         float maxPieces = 80.0f;     ///< more is counted as this many
+        int binsPerLane = 4;         ///< pieces bins each lane keeps per stretch (the search's beam)
         // values, in pieces
         float coinValue = 0.05f;
         float cureValue = 0.05f;

@@ -12,6 +12,13 @@ namespace engine {
 class World;
 }
 
+namespace Zemra {
+class GameStateMachine;
+namespace Gameplay {
+class Player;
+}
+} // namespace Zemra
+
 namespace Zemra::Autoplay {
 
 class TrackReader {
@@ -19,11 +26,11 @@ class TrackReader {
     /// The run as it stands, read from the world.
     struct Run {
         PlanState state;
-        bool steering = false;     ///< the character can be steered (not on a rail, the run not over)
-        bool over = false;         ///< the level is won or lost
-        bool finished = false;     ///< the stick crossed the finish line
-        float groundY = 0;         ///< the character's feet
-        float stickFarZ = 0;       ///< the far end of the stick
+        bool steering = false; ///< the character can be steered (not on a rail, the run not over)
+        bool over = false;     ///< the level is won or lost
+        bool finished = false; ///< the stick crossed the finish line
+        float groundY = 0;     ///< the character's feet
+        float stickFarZ = 0;   ///< the far end of the stick
     };
 
     /// @return every track object ahead of the player's pieces folder: loose pieces (not the stick's
@@ -33,6 +40,8 @@ class TrackReader {
     static std::vector<TrackItem> Read(const engine::World& world);
     /// @return the run, or nothing when the loaded scenes hold no player
     static std::optional<Run> ReadRun(const engine::World& world);
+    /// @return the run of this player, with the scene's state machine (null: the run is not over)
+    static Run ReadRun(const Gameplay::Player& player, const GameStateMachine* machine);
 };
 
 } // namespace Zemra::Autoplay

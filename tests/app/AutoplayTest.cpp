@@ -28,7 +28,8 @@ std::vector<std::string> LevelsOfTheBuildList() {
 }
 
 fs::path FreshDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("stickrun-autoplay-" + std::to_string(::getpid()) + "-" + name);
+    const fs::path dir =
+        fs::temp_directory_path() / ("stickrun-autoplay-" + std::to_string(::getpid()) + "-" + name);
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -52,7 +53,7 @@ TEST_P(AutoplayWins, TheLevel) {
     const fs::path dir = FreshDir(level);
     // Every level ends within 60 s; a second more shows nothing comes after the outcome.
     ASSERT_EQ(RunStickrun("--headless --autoplay --scene " + level + " --seconds 61 --seed 7 --data-dir '" +
-                  (dir / "data").string() + "' --report '" + (dir / "r.json").string() + "'"),
+                          (dir / "data").string() + "' --report '" + (dir / "r.json").string() + "'"),
               0);
     const nlohmann::json r = Read(dir / "r.json");
     ASSERT_EQ(r["outcome"], "win") << r["states"].dump();
@@ -76,13 +77,15 @@ INSTANTIATE_TEST_SUITE_P(BuildList, AutoplayWins, ::testing::ValuesIn(LevelsOfTh
 TEST(Autoplay, ARecordedRunReplaysToTheSameReport) {
     const fs::path dir = FreshDir("replay");
     const std::string common = " --scene Level_2 --seconds 30 --seed 7 ";
-    ASSERT_EQ(RunStickrun("--headless --autoplay" + common + "--record '" + (dir / "rec.json").string() + "' --report '" +
-                  (dir / "auto.json").string() + "' --data-dir '" + (dir / "a").string() + "'"),
+    ASSERT_EQ(RunStickrun("--headless --autoplay" + common + "--record '" + (dir / "rec.json").string() +
+                          "' --report '" + (dir / "auto.json").string() + "' --data-dir '" +
+                          (dir / "a").string() + "'"),
               0);
     ASSERT_EQ(RunStickrun("--headless" + common + "--input '" + (dir / "rec.json").string() + "' --report '" +
-                  (dir / "replay.json").string() + "' --data-dir '" + (dir / "b").string() + "'"),
+                          (dir / "replay.json").string() + "' --data-dir '" + (dir / "b").string() + "'"),
               0);
-    const nlohmann::json recorded = Read(dir / "rec.json"), a = Read(dir / "auto.json"), b = Read(dir / "replay.json");
+    const nlohmann::json recorded = Read(dir / "rec.json"), a = Read(dir / "auto.json"),
+                         b = Read(dir / "replay.json");
     EXPECT_GT(recorded["events"].size(), 20u) << "the press and the drags are in the script";
     EXPECT_EQ(a["outcome"], "win");
     EXPECT_EQ(a, b) << "autoplay " << a.dump() << "\nreplay " << b.dump();

@@ -41,9 +41,9 @@ std::vector<TrackItem> Join(std::vector<std::vector<TrackItem>> parts) {
 struct Case {
     std::string name;
     std::vector<TrackItem> track;
-    float at;          ///< the character's Z where the line is checked
-    float lo, hi;      ///< the X range it must hold there
-    float minPieces;   ///< the pieces the plan must expect at its end
+    float at;        ///< the character's Z where the line is checked
+    float lo, hi;    ///< the X range it must hold there
+    float minPieces; ///< the pieces the plan must expect at its end
 };
 
 TEST(LanePlanner, FollowsTheLineThatKeepsTheStick) {
