@@ -1,6 +1,6 @@
 // The autopilot plays every level of the build list headless and wins it, within the length a level
-// has; a headless autoplay recorded with --record replays from its script to the same report; and the
-// options that do not go with it are refused.
+// has; a headless autoplay (of the first level, when no scene is named) recorded with --record replays
+// from its script to the same report; and the options that do not go with it are refused.
 
 #include <nlohmann/json.hpp>
 
@@ -76,17 +76,20 @@ INSTANTIATE_TEST_SUITE_P(BuildList, AutoplayWins, ::testing::ValuesIn(LevelsOfTh
 
 TEST(Autoplay, ARecordedRunReplaysToTheSameReport) {
     const fs::path dir = FreshDir("replay");
-    const std::string common = " --scene Level_2 --seconds 30 --seed 7 ";
+    // Without --scene the autopilot opens the first level; the replay names it.
+    const std::string common = " --seconds 26 --seed 7 ";
     ASSERT_EQ(RunStickrun("--headless --autoplay" + common + "--record '" + (dir / "rec.json").string() +
                           "' --report '" + (dir / "auto.json").string() + "' --data-dir '" +
                           (dir / "a").string() + "'"),
               0);
-    ASSERT_EQ(RunStickrun("--headless" + common + "--input '" + (dir / "rec.json").string() + "' --report '" +
-                          (dir / "replay.json").string() + "' --data-dir '" + (dir / "b").string() + "'"),
+    ASSERT_EQ(RunStickrun("--headless --scene Level_1" + common + "--input '" + (dir / "rec.json").string() +
+                          "' --report '" + (dir / "replay.json").string() + "' --data-dir '" +
+                          (dir / "b").string() + "'"),
               0);
     const nlohmann::json recorded = Read(dir / "rec.json"), a = Read(dir / "auto.json"),
                          b = Read(dir / "replay.json");
     EXPECT_GT(recorded["events"].size(), 20u) << "the press and the drags are in the script";
+    EXPECT_EQ(a["scene_loads"][0]["scene"], "Level_1");
     EXPECT_EQ(a["outcome"], "win");
     EXPECT_EQ(a, b) << "autoplay " << a.dump() << "\nreplay " << b.dump();
     fs::remove_all(dir);
