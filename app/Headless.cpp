@@ -1,5 +1,7 @@
 #include "app/Headless.h"
 
+#include "app/AutoplayInput.h"
+#include "app/Recording.h"
 #include "app/RunReport.h"
 #include "app/Runtime.h"
 #include "app/ScriptedInput.h"
@@ -10,6 +12,7 @@
 #include "engine/log/Utf8.h"
 
 #include <cmath>
+#include <fstream>
 #include <iostream>
 
 namespace stickrun {
@@ -50,6 +53,14 @@ int runHeadless(const Options& options) {
         Runtime runtime(options, false);
         report.listen(runtime);
         runtime.addSystem(std::make_unique<ScriptInput>(std::move(script)));
+        AutoplayInput* autoplay = nullptr;
+        if (options.autoplay) {
+            auto system = std::make_unique<AutoplayInput>();
+            autoplay = system.get();
+            runtime.addSystem(std::move(system));
+        }
+        std::vector<engine::InputEvent> recorded;
+        if (options.record) recordInput(recorded);
         if (!runtime.openFirstScene()) {
             std::cerr << "stickrun: the scene could not be opened\n";
             return finish(1, true);
@@ -57,7 +68,11 @@ int runHeadless(const Options& options) {
         const int total = static_cast<int>(std::llround(options.seconds * 60.0));
         for (frames = 0; frames < total; ++frames)
             runtime.frame();
-        return finish(0, true);
+        engine::InputState::current().setRecorder(nullptr);
+        if (options.record && !writeRecording(*options.record, recorded)) return finish(1, true);
+        const int status = finish(0, true);
+        if (autoplay) std::cout << "autoplay: " << report.summary() << "\n";
+        return status;
     } catch (const std::exception& e) {
         // A bad build list, or a failure while running: the error goes into the report's log as well.
         engine::Log::error(engine::Utf8::printable(e.what()));

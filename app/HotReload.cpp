@@ -52,7 +52,9 @@ std::vector<fs::path> HotReload::changedFiles() {
 }
 
 void HotReload::endOfFrame() {
-    if (++frame_ % 30 != 0) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastLook_ < std::chrono::milliseconds(500)) return;
+    lastLook_ = now;
     const std::vector<fs::path> changed = changedFiles();
     if (changed.empty()) return;
     engine::World& world = engine::World::current();

@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -32,7 +33,8 @@ class HotReload : public engine::System {
 
     std::map<std::filesystem::path, std::filesystem::file_time_type> stamps_;
     std::vector<std::string> errors_;
-    int frame_ = 0;
+    /// When the files were last looked at: by the clock, so a slow frame rate never delays a reload.
+    std::chrono::steady_clock::time_point lastLook_{};
 };
 
 } // namespace stickrun

@@ -33,6 +33,7 @@
 #include "game/gameplay/GameplayValidators.h"
 #include "game/gameplay/RegisterGameplayClasses.h"
 #include "game/health/RegisterHealthClasses.h"
+#include "game/track/LevelReward.h"
 #include "game/track/RegisterTrackClasses.h"
 #include "game/track/TrackValidators.h"
 #include "game/ui/RegisterUIClasses.h"
@@ -108,6 +109,12 @@ void stopObservingSounds(int id) {
 
 double moneyReport() {
     return Zemra::DataContainer<float>(0.0f).Value();
+}
+
+double multiplierReport() {
+    if (!engine::World::exists()) return 1.0;
+    const auto* reward = engine::World::current().findFirst<Zemra::LevelReward>();
+    return reward ? static_cast<double>(reward->multiplier) : 1.0;
 }
 
 nlohmann::json storesReport() {

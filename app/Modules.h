@@ -27,5 +27,7 @@ void stopObservingSounds(int id);
 nlohmann::json storesReport();
 /// @return the player's money as stored
 double moneyReport();
+/// @return the multiplier of the level's reward in the loaded scenes (1 when there is none)
+double multiplierReport();
 
 } // namespace stickrun

@@ -37,8 +37,8 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
                        "Write a JSON report of the run to this file (headless, or a recorded window run)");
     auto* recordOpt =
         app.add_option("--record", record,
-                       "Window: play in exact 1/60 s frames and write the session's input to this "
-                       "file as an input script that replays it headless");
+                       "Window (or headless with --autoplay): play in exact 1/60 s frames and write "
+                       "the session's input to this file as an input script that replays it headless");
     auto* assetsOpt =
         app.add_option("--assets", assets, "Assets folder (default: the one the build was made with)")
             ->check(CLI::ExistingDirectory);
@@ -53,7 +53,11 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--width", o.width, "Window width in pixels (default 540)")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.height, "Window height in pixels (default 960)")
         ->check(CLI::Range(64, 8192));
-    recordOpt->excludes(app.get_option("--headless"));
+    auto* autoplayOpt = app.add_flag(
+        "--autoplay", o.autoplay,
+        "Let the autopilot play the level from what the scene holds (window or headless); with --record "
+        "it writes the input script of its run");
+    autoplayOpt->excludes(inputOpt);
     app.add_flag("--hot-reload", o.hotReload,
                  "Window: reload the playing scene when a scene, template or settings file is saved; errors "
                  "show over the game until fixed")
@@ -84,6 +88,11 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         std::cerr
             << "stickrun: --input drives a headless, screenshot or recorded run (--headless, --screenshot "
                "or --record)\n";
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (o.record && o.headless && !o.autoplay) {
+        std::cerr << "stickrun: --record writes a window run, or a headless run of --autoplay\n";
         exitCode = 2;
         return std::nullopt;
     }

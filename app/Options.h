@@ -14,6 +14,7 @@ struct Options {
     bool secondsGiven = false;         ///< --seconds was given (a window run then ends after it)
     std::optional<std::string> record; ///< window: write the session's input as an input script
     bool hotReload = false;            ///< window: reload the scene when its files are saved
+    bool autoplay = false;             ///< the autopilot plays the level (window or headless)
     std::optional<std::string> input;  ///< headless: input script
     std::optional<std::string> report; ///< headless: where to write the report
     std::optional<std::string> assets; ///< the assets folder

@@ -6,6 +6,8 @@
 #include "engine/log/Log.h"
 #include "engine/scene/Scenes.h"
 
+#include <fmt/format.h>
+
 #include <fstream>
 
 namespace stickrun {
@@ -19,6 +21,7 @@ RunReport::RunReport()
 
 void RunReport::listen(Runtime& runtime) {
     runtime_ = &runtime;
+    startMoney_ = moneyReport();
     auto now = [this] { return runtime_->world().clock().unscaledTime; };
     engine::Scenes::addLoadListener([this, now](const std::string& scene) {
         report_["scene_loads"].push_back({{"scene", scene}, {"time", now()}});
@@ -28,8 +31,10 @@ void RunReport::listen(Runtime& runtime) {
     });
     observeStatePushes([this, now](const std::string& state) {
         report_["states"].push_back({{"state", state}, {"time", now()}});
-        if (state == "WinState") outcome_ = "win";
-        if (state == "LoseState") outcome_ = "lose";
+        if ((state == "WinState" || state == "LoseState") && outcome_ == "none") {
+            outcome_ = state == "WinState" ? "win" : "lose";
+            report_["outcome_time"] = now();
+        }
     });
 }
 
@@ -52,11 +57,24 @@ void RunReport::finish(int frames, bool withStores) {
     if (withStores) {
         report_["stores"] = storesReport();
         report_["money"] = moneyReport();
+        report_["money_won"] = moneyReport() - startMoney_;
+        report_["multiplier"] = multiplierReport();
     }
     report_["frames"] = frames;
     report_["seconds"] = frames / 60.0;
     report_["outcome"] = outcome_;
+    if (!report_.contains("outcome_time")) report_["outcome_time"] = nullptr;
     addLog();
+}
+
+std::string RunReport::summary() const {
+    std::string line = outcome_;
+    if (report_.contains("outcome_time") && report_["outcome_time"].is_number())
+        line += fmt::format(" at {:.2f} s", report_["outcome_time"].get<double>());
+    line += fmt::format(", multiplier x{}", report_.value("multiplier", 1.0));
+    line += fmt::format(", money won {}", report_.value("money_won", 0.0));
+    line += fmt::format(" ({} frames)", report_.value("frames", 0));
+    return line;
 }
 
 bool RunReport::write(const std::string& path) const {

@@ -32,6 +32,8 @@ class RunReport {
     /// Complete the report after `frames` frames: frames, seconds, outcome and log, and, when the stores
     /// are still open (`withStores`), the stores and the money.
     void finish(int frames, bool withStores = true);
+    /// @return after finish: the outcome, when it came, the multiplier and the money won in one line
+    std::string summary() const;
     /// Write the report. @return false when the file cannot be written
     bool write(const std::string& path) const;
 
@@ -40,6 +42,7 @@ class RunReport {
     nlohmann::json report_;
     std::unique_ptr<engine::LogCapture> capture_;
     std::string outcome_ = "none";
+    double startMoney_ = 0;
     int soundsListener_ = -1;
 };
 

@@ -6,6 +6,8 @@
 #include "engine/random/Random.h"
 #include "engine/scene/Assets.h"
 #include "engine/scene/Scenes.h"
+#include "game/core/CoreSettings.h"
+#include "game/core/LevelScenes.h"
 
 #include <stdexcept>
 
@@ -47,8 +49,18 @@ void Runtime::addSystem(std::unique_ptr<engine::System> system) {
 bool Runtime::openFirstScene() {
     const auto& list = engine::Scenes::buildList();
     if (list.empty()) return false;
+    std::string first = list.front();
+    if (options_.autoplay && !options_.scene) {
+        // The autopilot plays a level: without --scene, the first level of the build list.
+        const std::string& prefix = Zemra::CoreSettingsOrDefaults().levelScenePrefix;
+        for (const auto& name : list)
+            if (Zemra::ParseLevelNumber(name, prefix)) {
+                first = name;
+                break;
+            }
+    }
     // loadNow refuses a name outside the build list with the one wording of that error.
-    return engine::Scenes::loadNow(*world_, options_.scene.value_or(list.front()));
+    return engine::Scenes::loadNow(*world_, options_.scene.value_or(first));
 }
 
 void Runtime::frame(std::optional<float> dt) {

@@ -1,6 +1,8 @@
 #include "app/Windowed.h"
 
+#include "app/AutoplayInput.h"
 #include "app/HotReload.h"
+#include "app/Recording.h"
 #include "app/RunReport.h"
 #include "app/Runtime.h"
 #include "app/ScriptedInput.h"
@@ -27,17 +29,9 @@ class WindowInput : public engine::System {
   public:
     WindowInput(engine::Window& window, std::optional<engine::InputScript> script, bool record)
         : window_(window), script_(std::move(script)) {
-        if (record)
-            engine::InputState::current().setRecorder([this](const engine::InputEvent& e) {
-                if (e.kind == engine::InputEvent::Kind::Key && e.key == engine::Key::Unknown) return;
-                // Every event of a frame is written at the frame's start, (n - 1) / 60 s for frame n of
-                // the exact 1/60 s frames a recorded run steps: replayed headless, it lands in the same
-                // frame.
-                const auto& clock = engine::World::current().clock();
-                engine::InputEvent timed = e;
-                timed.time = static_cast<double>(std::max(0L, clock.frameCount - 1)) / 60.0;
-                recorded.push_back(timed);
-            });
+        // Every event of a frame is written at the frame's start: replayed headless, it lands in the same
+        // frame.
+        if (record) recordInput(recorded);
     }
     ~WindowInput() override { engine::InputState::current().setRecorder(nullptr); }
     void frameStart() override {
@@ -80,6 +74,12 @@ int runWindowed(const Options& options) {
         auto input = std::make_unique<WindowInput>(*window, std::move(script), options.record.has_value());
         WindowInput* in = input.get();
         runtime.addSystem(std::move(input));
+        AutoplayInput* autoplay = nullptr;
+        if (options.autoplay) {
+            auto system = std::make_unique<AutoplayInput>();
+            autoplay = system.get();
+            runtime.addSystem(std::move(system));
+        }
         if (!runtime.openFirstScene()) {
             std::cerr << "stickrun: the scene could not be opened (see the errors above)\n";
             return 1;
@@ -112,16 +112,10 @@ int runWindowed(const Options& options) {
             }
             window->swap();
         }
-        if (options.record) {
-            std::ofstream out(*options.record, std::ios::binary);
-            out << engine::InputScript::toText(in->recorded);
-            if (!out) {
-                std::cerr << "stickrun: cannot write the recording to " << *options.record << "\n";
-                return 1;
-            }
-        }
+        if (options.record && !writeRecording(*options.record, in->recorded)) return 1;
+        if (autoplay || options.report) report.finish(frames);
+        if (autoplay) std::cout << "autoplay: " << report.summary() << "\n";
         if (options.report) {
-            report.finish(frames);
             if (!report.write(*options.report)) {
                 std::cerr << "stickrun: cannot write the report to " << *options.report << "\n";
                 return 1;

@@ -5,7 +5,7 @@
 if(NOT SOURCE_DIR)
   set(SOURCE_DIR ${CMAKE_SOURCE_DIR})
 endif()
-set(STICKRUN_GAME_ORDER utilities core health animation gameplay cameras ui track audio)
+set(STICKRUN_GAME_ORDER utilities core health animation gameplay cameras ui track audio autoplay)
 
 set(layer_errors)
 file(GLOB_RECURSE engine_files ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp)

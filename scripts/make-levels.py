@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Write the Track of assets/scenes/Level_1..3.json from the layouts below.
+"""Write the Track of assets/scenes/Level_1..18.json from the layouts below, and the build list.
 
 Each level keeps its own objects outside "Track" as they are (services, light, HUD, ...); this script
 replaces the Track root (the player rig, the camera rig, the roofs, rails, pieces and hazards) and the
@@ -327,13 +327,29 @@ FINISH_MELT_SPEED = 0.4
 # ---- levels -----------------------------------------------------------------------------------
 
 
+def step_z(step):
+    """Where a step starts along Z."""
+    return step[1] if step[0] in ("log", "obstacle", "finish") else step[2]
+
+
+def all_steps(layout):
+    """The layout's steps with its listed passengers (rows of two) and obstacles merged in by Z."""
+    extra = [("passengers", side, z, 2) for side, z in layout.get("passengers", [])]
+    extra += [("obstacle", z) for _, z in layout.get("obstacles", [])]  # a barrier spans the road
+    steps = list(layout["steps"])
+    for e in sorted(extra, key=step_z):
+        at = next((i for i, s in enumerate(steps) if step_z(s) > step_z(e)), len(steps))
+        steps.insert(at, e)
+    return steps
+
+
 def build_track(layout, model):
     """layout: the level's plan as a list of ("kind", ...) steps along Z; model: the character's look."""
     objs = [player_rig(model)]
     y = 0.0
     roof_start = -20.0
     n = 0
-    for step in layout["steps"]:
+    for step in all_steps(layout):
         kind = step[0]
         if kind == "pieces":
             _, side, z0, count = step
@@ -438,6 +454,366 @@ LEVELS = {
 }
 
 
+
+# Levels 4 to 18: 30 to 60 seconds each, harder as they go (docs/gameplay.md, "The level curve").
+# Besides the track steps, a layout may give:
+#   "coins": rows of coins on the road, (x, z0, count), 1.5 m apart;
+#   "magnets": magnet coins in threes, (x, z0), 2 m apart;
+#   "cures": cure bonuses, (x, z);
+#   "passengers": (side, z) and "obstacles": (side, z), for the passenger and obstacle writers to place.
+# The scene of a new level is made from Level_3's objects outside the track the first time.
+LEVELS.update({
+    4: {"steps": [  # warm-up at full length: one rail, both edges, middle zones
+        ("pieces", "right", 12, 4),
+        ("melt", "middle", 26, 10),
+        ("pieces", "left", 42, 5),
+        ("melt", "right", 46, 12),
+        ("rail", "A", 76, 4, 14, 0, 10),
+        ("pieces", "right", 108, 5),
+        ("melt", "left", 112, 12),
+        ("pieces", "left", 136, 4),
+        ("melt", "middle", 148, 10),
+        ("pieces", "right", 172, 4),
+        ("melt", "left", 178, 12),
+        ("melt", "middle", 206, 8),
+        ("finish", 250),
+    ], "coins": [(0, 60, 8), (0, 186, 8)], "magnets": [(1.5, 96), (-1.5, 160)], "cures": [(0, 130), (0, 230)],
+        "passengers": [("left", 140), ("right", 176)], "obstacles": []},
+    5: {"steps": [  # heaps: the middle is in the way
+        ("pieces", "left", 12, 5),
+        ("heap", "middle", 30),
+        ("melt", "right", 34, 14),
+        ("pieces", "right", 56, 5),
+        ("heap", "left", 70),
+        ("melt", "middle", 78, 10),
+        ("rail", "A", 100, 5, 14, 0, 11),
+        ("pieces", "left", 132, 4),
+        ("heap", "right", 150),
+        ("melt", "middle", 154, 12),
+        ("pieces", "right", 176, 4),
+        ("heap", "middle", 196),
+        ("melt", "left", 200, 14),
+        ("finish", 262),
+    ], "coins": [(0, 16, 6), (-1.8, 100 - 30, 6), (0, 224, 10)], "magnets": [(1.5, 120), (-1.5, 236)],
+        "cures": [(0, 128), (0, 246)], "passengers": [("right", 60)], "obstacles": [("middle", 220)]},
+    6: {"steps": [  # logs, and zones that swap sides: a slalom
+        ("pieces", "right", 12, 5),
+        ("log", 30),
+        ("melt", "left", 36, 10),
+        ("melt", "right", 52, 10),
+        ("pieces", "left", 66, 4),
+        ("log", 80),
+        ("melt", "left", 86, 10),
+        ("melt", "right", 102, 10),
+        ("rail", "A", 124, 5, 14, 0, 10),
+        ("pieces", "right", 156, 5),
+        ("log", 172),
+        ("melt", "left", 178, 10),
+        ("melt", "middle", 196, 8),
+        ("pieces", "left", 212, 3),
+        ("log", 228),
+        ("melt", "right", 232, 12),
+        ("finish", 276),
+    ], "coins": [(0, 44, 6), (0, 138 + 20, 6), (0, 248, 8)], "magnets": [(-1.5, 60), (1.5, 186)],
+        "cures": [(0, 118), (0, 262)], "passengers": [("left", 90)], "obstacles": [("right", 200)]},
+    7: {"steps": [  # pitched rails: the road goes down, and a longer stick is needed
+        ("pieces", "left", 12, 6),
+        ("melt", "right", 16, 14),
+        ("melt", "middle", 40, 10),
+        ("rail", "A", 62, 6, 16, 4, 8),
+        ("pieces", "right", 96, 5),
+        ("melt", "left", 100, 12),
+        ("log", 122),
+        ("pieces", "left", 132, 4),
+        ("melt", "right", 136, 12),
+        ("rail", "B", 162, 7, 16, 5, 14),
+        ("pieces", "right", 198, 4),
+        ("heap", "left", 214),
+        ("melt", "middle", 220, 10),
+        ("finish", 270),
+    ], "coins": [(0, 80, 8), (0, 240, 10)], "magnets": [(1.5, 30), (-1.5, 112), (1.5, 232)],
+        "cures": [(0, 90), (0, 258)], "passengers": [("right", 104)], "obstacles": [("left", 230)]},
+    8: {"steps": [  # two zones side by side: one free lane
+        ("pieces", "right", 12, 5),
+        ("melt", "middle", 30, 12),
+        ("melt", "left", 30, 12),
+        ("pieces", "left", 52, 5),
+        ("melt", "middle", 68, 12),
+        ("melt", "right", 68, 12),
+        ("rail", "A", 96, 6, 14, 0, 11),
+        ("pieces", "right", 128, 5),
+        ("melt", "left", 142, 10),
+        ("melt", "middle", 142, 10),
+        ("pieces", "left", 162, 5),
+        ("melt", "right", 176, 10),
+        ("melt", "middle", 176, 10),
+        ("heap", "left", 198),
+        ("melt", "right", 204, 12),
+        ("rail", "B", 228, 8, 14, 3, 16),
+        ("melt", "middle", 262, 10),
+        ("finish", 300),
+    ], "coins": [(-1.8, 30, 6), (1.8, 68, 6), (0, 276, 10)], "magnets": [(1.5, 120), (-1.5, 222)],
+        "cures": [(0, 124), (0, 290)], "passengers": [("right", 134), ("left", 168)], "obstacles": [("middle", 200)]},
+    9: {"steps": [  # pieces right before a zone on the same side: take them and leave in time
+        ("pieces", "right", 12, 4),
+        ("melt", "right", 22, 10),
+        ("pieces", "left", 40, 5),
+        ("melt", "left", 50, 10),
+        ("melt", "middle", 66, 8),
+        ("pieces", "right", 80, 5),
+        ("melt", "right", 90, 12),
+        ("rail", "A", 116, 6, 14, 0, 12),
+        ("pieces", "left", 148, 4),
+        ("melt", "left", 156, 12),
+        ("log", 176),
+        ("pieces", "right", 184, 5),
+        ("melt", "right", 194, 12),
+        ("melt", "middle", 214, 8),
+        ("pieces", "left", 230, 4),
+        ("melt", "left", 238, 12),
+        ("rail", "B", 262, 9, 16, 4, 18),
+        ("heap", "middle", 300),
+        ("finish", 316),
+    ], "coins": [(0, 26, 8), (0, 96, 8), (0, 200, 8)], "magnets": [(-1.5, 132), (1.5, 252)],
+        "cures": [(0, 144), (0, 306)], "passengers": [("right", 86), ("left", 234)], "obstacles": [("right", 216)]},
+    10: {"steps": [  # three rails, wider and wider
+        ("pieces", "left", 12, 5),
+        ("melt", "right", 20, 12),
+        ("rail", "A", 46, 4, 12, 0, 6),
+        ("pieces", "right", 76, 5),
+        ("melt", "middle", 88, 10),
+        ("pieces", "left", 104, 4),
+        ("melt", "right", 108, 12),
+        ("rail", "B", 134, 7, 14, 3, 11),
+        ("pieces", "right", 166, 5),
+        ("melt", "left", 172, 12),
+        ("heap", "middle", 192),
+        ("pieces", "left", 204, 5),
+        ("melt", "middle", 220, 10),
+        ("rail", "C", 246, 11, 16, 4, 16),
+        ("melt", "middle", 284, 10),
+        ("log", 302),
+        ("finish", 330),
+    ], "coins": [(0, 24, 8), (0, 110, 6), (0, 180, 6)], "magnets": [(1.5, 66), (-1.5, 154), (1.5, 270)],
+        "cures": [(0, 160), (0, 316)], "passengers": [("right", 80)], "obstacles": [("left", 290)]},
+    11: {"steps": [  # long zones along the edges: change sides inside a corridor
+        ("pieces", "right", 12, 6),
+        ("melt", "left", 20, 30),
+        ("melt", "middle", 56, 12),
+        ("pieces", "left", 74, 5),
+        ("melt", "right", 80, 30),
+        ("melt", "middle", 118, 10),
+        ("rail", "A", 140, 7, 14, 0, 12),
+        ("pieces", "right", 172, 5),
+        ("melt", "left", 176, 28),
+        ("log", 190),
+        ("pieces", "left", 212, 5),
+        ("melt", "right", 216, 28),
+        ("heap", "left", 250),
+        ("melt", "middle", 256, 10),
+        ("rail", "B", 276, 9, 16, 4, 18),
+        ("melt", "middle", 312, 10),
+        ("finish", 340),
+    ], "coins": [(0, 24, 10), (0, 84, 10), (0, 180, 8)], "magnets": [(-1.5, 130), (1.5, 300)],
+        "cures": [(0, 166), (0, 326)], "passengers": [("left", 78)], "obstacles": [("right", 260)]},
+    12: {"steps": [  # heaps in front of the pieces: a slow run or fewer pieces
+        ("pieces", "left", 12, 5),
+        ("heap", "right", 24),
+        ("pieces", "right", 30, 4),
+        ("melt", "middle", 44, 10),
+        ("heap", "left", 62),
+        ("pieces", "left", 68, 5),
+        ("melt", "right", 72, 14),
+        ("rail", "A", 100, 7, 14, 0, 14),
+        ("heap", "middle", 134),
+        ("pieces", "right", 140, 5),
+        ("melt", "left", 146, 12),
+        ("heap", "right", 170),
+        ("pieces", "left", 176, 5),
+        ("melt", "middle", 190, 10),
+        ("log", 206),
+        ("pieces", "right", 214, 5),
+        ("melt", "left", 218, 14),
+        ("rail", "B", 246, 10, 16, 4, 20),
+        ("heap", "left", 282),
+        ("melt", "right", 286, 12),
+        ("heap", "middle", 316),
+        ("finish", 344),
+    ], "coins": [(0, 54, 6), (-1.8, 118, 6), (0, 292, 10)], "magnets": [(1.5, 122), (-1.5, 264)],
+        "cures": [(0, 160), (0, 330)], "passengers": [("left", 180), ("right", 218)], "obstacles": [("middle", 300)]},
+    13: {"steps": [  # everything so far, closer together
+        ("pieces", "right", 12, 5),
+        ("log", 26),
+        ("melt", "left", 30, 10),
+        ("melt", "middle", 30, 10),
+        ("heap", "right", 48),
+        ("pieces", "left", 54, 5),
+        ("melt", "right", 58, 12),
+        ("melt", "middle", 78, 8),
+        ("rail", "A", 96, 6, 14, 3, 11),
+        ("pieces", "right", 128, 5),
+        ("melt", "left", 132, 12),
+        ("log", 150),
+        ("pieces", "left", 158, 5),
+        ("melt", "right", 164, 10),
+        ("melt", "middle", 164, 10),
+        ("heap", "left", 184),
+        ("pieces", "right", 190, 4),
+        ("melt", "left", 196, 12),
+        ("rail", "B", 222, 9, 16, 4, 19),
+        ("melt", "middle", 258, 10),
+        ("log", 274),
+        ("heap", "right", 286),
+        ("melt", "left", 292, 10),
+        ("finish", 330),
+    ], "coins": [(0, 16, 6), (0, 112, 6), (0, 300, 10)], "magnets": [(-1.5, 70), (1.5, 210), (-1.5, 270)],
+        "cures": [(0, 122), (0, 316)], "passengers": [("right", 130), ("left", 162)], "obstacles": [("right", 260)]},
+    14: {"steps": [  # one very wide rail at the end: every piece counts
+        ("pieces", "left", 12, 5),
+        ("melt", "right", 18, 12),
+        ("pieces", "right", 40, 5),
+        ("melt", "left", 46, 12),
+        ("melt", "middle", 66, 10),
+        ("rail", "A", 90, 6, 14, 0, 11),
+        ("pieces", "left", 122, 5),
+        ("melt", "right", 128, 12),
+        ("pieces", "right", 148, 5),
+        ("melt", "left", 154, 12),
+        ("log", 172),
+        ("pieces", "left", 180, 5),
+        ("melt", "middle", 194, 10),
+        ("pieces", "right", 214, 5),
+        ("melt", "left", 220, 12),
+        ("heap", "middle", 240),
+        ("pieces", "left", 248, 4),
+        ("melt", "right", 252, 12),
+        ("rail", "B", 280, 14, 18, 4, 28),
+        ("melt", "middle", 320, 10),
+        ("finish", 360),
+    ], "coins": [(0, 22, 8), (0, 132, 8), (0, 330, 10)], "magnets": [(1.5, 108), (-1.5, 206)],
+        "cures": [(0, 116), (0, 346)], "passengers": [("left", 184)], "obstacles": [("middle", 336)]},
+    15: {"steps": [  # a long level of slaloms between rails
+        ("pieces", "right", 12, 5),
+        ("melt", "left", 16, 10),
+        ("melt", "right", 32, 10),
+        ("melt", "left", 48, 10),
+        ("pieces", "left", 62, 4),
+        ("melt", "middle", 76, 10),
+        ("rail", "A", 98, 7, 14, 3, 10),
+        ("pieces", "right", 130, 5),
+        ("melt", "left", 134, 10),
+        ("melt", "right", 150, 10),
+        ("log", 166),
+        ("melt", "left", 170, 10),
+        ("pieces", "left", 186, 5),
+        ("melt", "right", 190, 12),
+        ("heap", "middle", 210),
+        ("rail", "B", 226, 8, 16, 4, 15),
+        ("pieces", "right", 262, 5),
+        ("melt", "left", 266, 10),
+        ("melt", "middle", 284, 10),
+        ("pieces", "left", 300, 4),
+        ("melt", "right", 304, 12),
+        ("heap", "left", 326),
+        ("melt", "middle", 336, 10),
+        ("finish", 380),
+    ], "coins": [(0, 20, 8), (0, 134, 8), (0, 266, 8)], "magnets": [(-1.5, 90), (1.5, 246), (-1.5, 350)],
+        "cures": [(0, 124), (0, 366)], "passengers": [("left", 190), ("right", 306)], "obstacles": [("right", 340)]},
+    16: {"steps": [  # three rails, the corridors of level 11 and the heaps of level 12
+        ("pieces", "left", 12, 5),
+        ("melt", "right", 16, 24),
+        ("heap", "middle", 44),
+        ("melt", "middle", 52, 8),
+        ("rail", "A", 70, 5, 12, 0, 6),
+        ("pieces", "right", 100, 5),
+        ("melt", "left", 104, 24),
+        ("heap", "right", 134),
+        ("pieces", "left", 140, 5),
+        ("melt", "middle", 154, 10),
+        ("melt", "right", 154, 10),
+        ("rail", "B", 180, 8, 14, 3, 11),
+        ("pieces", "right", 212, 5),
+        ("melt", "left", 216, 26),
+        ("log", 230),
+        ("pieces", "left", 250, 5),
+        ("melt", "right", 254, 24),
+        ("heap", "left", 284),
+        ("melt", "middle", 290, 10),
+        ("rail", "C", 310, 12, 18, 4, 20),
+        ("melt", "middle", 350, 10),
+        ("log", 366),
+        ("finish", 396),
+    ], "coins": [(0, 18, 10), (0, 106, 10), (0, 220, 8)], "magnets": [(1.5, 90), (-1.5, 170), (1.5, 340)],
+        "cures": [(0, 200), (0, 380)], "passengers": [("right", 214)], "obstacles": [("left", 356)]},
+    17: {"steps": [  # one free lane after another
+        ("pieces", "right", 12, 5),
+        ("melt", "left", 28, 10),
+        ("melt", "middle", 28, 10),
+        ("pieces", "left", 46, 5),
+        ("melt", "right", 60, 10),
+        ("melt", "middle", 60, 10),
+        ("pieces", "right", 78, 5),
+        ("melt", "left", 92, 10),
+        ("melt", "middle", 92, 10),
+        ("rail", "A", 116, 8, 14, 3, 16),
+        ("pieces", "left", 150, 5),
+        ("melt", "right", 164, 10),
+        ("melt", "middle", 164, 10),
+        ("heap", "left", 184),
+        ("pieces", "right", 190, 5),
+        ("melt", "left", 204, 10),
+        ("melt", "middle", 204, 10),
+        ("log", 222),
+        ("pieces", "left", 230, 5),
+        ("melt", "right", 244, 10),
+        ("melt", "middle", 244, 10),
+        ("rail", "B", 270, 12, 16, 4, 24),
+        ("pieces", "right", 304, 5),
+        ("melt", "left", 318, 10),
+        ("melt", "middle", 318, 10),
+        ("heap", "right", 338),
+        ("melt", "left", 344, 12),
+        ("finish", 400),
+    ], "coins": [(-1.8, 28, 6), (1.8, 60, 6), (-1.8, 92, 6), (0, 360, 10)], "magnets": [(1.5, 140), (-1.5, 290)],
+        "cures": [(0, 146), (0, 386)], "passengers": [("left", 152), ("right", 306)], "obstacles": [("middle", 350)]},
+    18: {"steps": [  # the last level: four rails and every hazard
+        ("pieces", "left", 12, 5),
+        ("melt", "right", 16, 14),
+        ("log", 34),
+        ("melt", "middle", 40, 8),
+        ("rail", "A", 58, 5, 12, 0, 6),
+        ("pieces", "right", 88, 5),
+        ("melt", "left", 92, 12),
+        ("heap", "middle", 112),
+        ("pieces", "left", 118, 5),
+        ("melt", "right", 124, 10),
+        ("melt", "middle", 124, 10),
+        ("rail", "B", 150, 8, 14, 3, 11),
+        ("pieces", "right", 182, 5),
+        ("melt", "left", 186, 20),
+        ("log", 200),
+        ("pieces", "left", 212, 5),
+        ("melt", "right", 216, 12),
+        ("melt", "middle", 234, 8),
+        ("rail", "C", 254, 11, 16, 4, 16),
+        ("pieces", "right", 290, 5),
+        ("melt", "left", 296, 10),
+        ("melt", "middle", 296, 10),
+        ("heap", "right", 318),
+        ("pieces", "left", 324, 5),
+        ("melt", "right", 330, 12),
+        ("log", 350),
+        ("melt", "middle", 356, 8),
+        ("rail", "D", 376, 14, 18, 4, 24),
+        ("melt", "middle", 416, 10),
+        ("finish", 450),
+    ], "coins": [(0, 20, 8), (0, 96, 6), (0, 190, 8), (0, 300, 6)], "magnets": [(1.5, 80), (-1.5, 176), (1.5, 276), (-1.5, 404)],
+        "cures": [(0, 240), (0, 436)], "passengers": [("right", 184), ("left", 326)], "obstacles": [("middle", 420)]},
+})
+
+# After the last level the game plays a random level of this range: the levels that combine everything.
+LOOP_RANGE = (8, 18)
+
 # ---- input scripts ----------------------------------------------------------------------------
 # Steering to an edge: press at the screen's middle, drag far past the edge of the screen (the road
 # point runs past the road's edge, so the character stops exactly at the edge), release.
@@ -496,12 +872,83 @@ def services(scene, layout):
     obj["components"] = [c for c in obj["components"] if c["type"] not in ours] + list(ours.values())
 
 
+def road_height(layout, z):
+    """The road's top at z: it drops by a rail's fall after each pitched rail (gaps count as their roof)."""
+    y = 0.0
+    for step in layout["steps"]:
+        if step[0] == "rail":
+            _, _, z0, _, length, pitch, _ = step
+            if z < z0 + length:
+                break
+            y -= length * math.tan(math.radians(pitch))
+    return y
+
+
+def in_gap(layout, z, margin=4.0):
+    return any(step[0] == "rail" and step[2] - margin < z < step[2] + step[4] + margin for step in layout["steps"])
+
+
+def collectables(layout):
+    """The coins, magnet coins and cure bonuses of a layout that lists them."""
+    children = []
+    for x, z0, count in layout.get("coins", []):
+        for i in range(count):
+            z = z0 + 1.5 * i
+            children.append({"template": "templates/Coin", "name": f"Coin ({len(children)})",
+                             "position": v(x, road_height(layout, z) + 0.9, z)})
+    for x, z0 in layout.get("magnets", []):
+        for i in range(3):
+            z = z0 + 2 * i
+            children.append({"template": "templates/MagnetCoin", "name": f"Magnet coin ({len(children)})",
+                             "position": v(x, road_height(layout, z) + 0.9, z)})
+    for n, (x, z) in enumerate(layout.get("cures", [])):
+        children.append({"template": "templates/CureBonus", "name": f"Cure bonus ({n})",
+                         "position": v(x, road_height(layout, z) + 0.9, z)})
+    return {"name": "Collectables", "children": children}
+
+
+def scenery(layout):
+    """Rooftop blocks every 20 m by turns on the two sides, at the road's height, none beside a gap."""
+    finish = next(step[1] for step in layout["steps"] if step[0] == "finish")
+    children = []
+    for i, z in enumerate(range(10, int(finish) + 70, 10)):
+        if in_gap(layout, z):
+            continue
+        x = -7.5 if i % 2 == 0 else 13
+        children.append({"template": "templates/RooftopBlock", "name": f"Rooftop block ({len(children)})",
+                         "position": v(x, road_height(layout, z), z)})
+    return {"name": "Scenery", "children": children}
+
+
+def new_scene(number):
+    """A level scene made from Level_3's objects outside the track, numbered `number`."""
+    base = json.loads((ROOT / "assets/scenes/Level_3.json").read_text())
+    objects = [o for o in base["objects"] if o.get("name") not in ("Track", "Collectables", "Scenery")]
+    for o in objects:
+        if o.get("name") == "Level":
+            o["components"][0]["fields"]["_levelNumber"] = number
+    return {"objects": objects}
+
+
+def write_build_list():
+    names = ["MainMenu"] + [f"Level_{n}" for n in sorted(LEVELS)]
+    (ROOT / "assets/build.json").write_text(json.dumps({"scenes": names}) + "\n")
+    path = ROOT / "assets/resources/CoreSettings.json"
+    text = path.read_text()
+    start = text.index('"loopRangeLevel"')
+    end = text.index("]", start) + 1
+    path.write_text(text[:start] + f'"loopRangeLevel": [{LOOP_RANGE[0]}, {LOOP_RANGE[1]}]' + text[end:])
+
+
 def main():
     write_scripts()
+    write_build_list()
     for number, layout in LEVELS.items():
+        layout.setdefault("reward", 40 + 10 * number)  # 50 for the first level, 10 more each level
         path = ROOT / f"assets/scenes/Level_{number}.json"
-        scene = json.loads(path.read_text())
-        track = build_track(layout, find(find(scene["objects"], "Player")["children"], "Model"))
+        scene = json.loads(path.read_text()) if path.exists() else new_scene(number)
+        owner = scene if find(scene["objects"], "Player") else json.loads((ROOT / "assets/scenes/Level_3.json").read_text())
+        track = build_track(layout, find(find(owner["objects"], "Player")["children"], "Model"))
         for i, o in enumerate(scene["objects"]):
             if o.get("name") == "Track":
                 track["children"] += [c for c in o.get("children", [])
@@ -509,13 +956,27 @@ def main():
                 scene["objects"][i] = track
                 break
         else:
-            scene["objects"].append(track)
+            scene["objects"].insert(6, track)
         services(scene, layout)
         for o in scene["objects"]:
             if o.get("name") in ("Grass", "Street"):
                 o["name"] = "Street"
                 o["position"] = [0, -20.5, 130.0]
                 o["components"][1]["fields"]["material"] = "materials/Street"
+        if "coins" in layout:
+            # The levels that list their collectables get them, the scenery and a street as long as they are.
+            finish = next(step[1] for step in layout["steps"] if step[0] == "finish")
+            for o in scene["objects"]:
+                if o.get("name") == "Street":
+                    o["position"] = v(0, -20.5, (finish + 40) / 2)
+                    o["scale"] = v(400, 1, finish + 260)
+            for made in (collectables(layout), scenery(layout)):
+                for i, o in enumerate(scene["objects"]):
+                    if o.get("name") == made["name"]:
+                        scene["objects"][i] = made
+                        break
+                else:
+                    scene["objects"].insert(7, made)
         path.write_text(json.dumps(scene, indent=1))
     return 0
 

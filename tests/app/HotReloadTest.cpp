@@ -41,7 +41,7 @@ TEST(HotReload, ABrokenSaveShowsItsErrorsAndAFixedOneReloadsTheScene) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::this_thread::sleep_for(std::chrono::seconds(2));
     std::ofstream(scene) << R"({"objects": [{"name": "Broken", "position": [0, 1e400, 0]}]})";
-    // The files are looked at every 30 frames: long enough for a slow, busy machine to look.
+    // The files are looked at twice a second by the clock, however slowly a busy machine draws.
     std::this_thread::sleep_for(std::chrono::seconds(6));
     std::ofstream(scene) << original.str();
     game.join();
