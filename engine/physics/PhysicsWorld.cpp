@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -75,6 +76,7 @@ struct BodyRecord {
     std::uint64_t userData = 0;
     std::vector<std::uint32_t> colliders; ///< attached collider slots, in attach order
     std::vector<std::uint32_t> children;  ///< compound child index -> collider slot
+    std::vector<std::uint32_t> joints;    ///< slots of the joints it takes part in
 
     // per step
     glm::vec3 stepVelocity{0.0f}; ///< linear velocity at the start of the step, for contact events
@@ -88,6 +90,18 @@ struct BodyRecord {
     std::unique_ptr<btCompoundShape> compound; ///< the enabled solid colliders
     std::unique_ptr<internal::TargetMotionState> motion;
     std::unique_ptr<btRigidBody> rigid;
+};
+
+struct JointRecord {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    JointKind kind = JointKind::ConeTwist;
+    std::uint32_t body = kNone;
+    std::uint32_t connected = kNone; ///< kNone: a fixed point in the world
+    Pose frame;                      ///< in the body's space (X = the axis)
+    Pose connectedFrame;             ///< in the connected body's space, or world
+    bool active = false;             ///< in the Bullet world: at least one of its bodies is dynamic
+    std::unique_ptr<btTypedConstraint> constraint;
 };
 
 void checkFinite(const glm::vec3& v, const char* what) {
@@ -201,6 +215,8 @@ struct WorldImpl {
     void blockEvents(std::uint32_t colliderSlot);
     static void wake(BodyRecord& body);
     void wakeSleepers();
+    void updateJoint(std::uint32_t jointSlot);
+    void dropJoint(std::uint32_t jointSlot);
 
     // stepping
     void prepareBodies(float dt);
@@ -230,6 +246,10 @@ struct WorldImpl {
     std::vector<BodyRecord> bodies;
     std::vector<std::uint32_t> freeBodies;
     std::size_t liveBodies = 0;
+    // joints after bodies: a joint goes before the bodies it holds
+    std::vector<JointRecord> joints;
+    std::vector<std::uint32_t> freeJoints;
+    std::size_t liveJoints = 0;
     std::vector<std::uint32_t> blocked;        ///< collider slots with eventsBlocked set
     std::vector<std::uint32_t> pendingProxies; ///< static collider slots waiting for a broadphase proxy
     /// Something changed that a sleeping body might rest on (a collider moved, went or came, a body
@@ -374,6 +394,8 @@ internal::WorldImpl::WorldImpl(const LayerSettings& layerSettings) : layers(laye
 }
 
 internal::WorldImpl::~WorldImpl() {
+    for (auto& joint : joints)
+        if (joint.alive && joint.active) world.removeConstraint(joint.constraint.get());
     for (auto& body : bodies)
         if (body.alive) unlinkBody(body);
     for (auto& collider : colliders)
@@ -693,6 +715,37 @@ void internal::WorldImpl::wakeSleepers() {
             wake(body);
 }
 
+// A joint is solved while one of its bodies is dynamic; between two bodies that follow their poses (or a
+// kinematic body and the world) it has nothing to do and stays out of the solver.
+void internal::WorldImpl::updateJoint(std::uint32_t jointSlot) {
+    JointRecord& joint = joints[jointSlot];
+    const bool active = bodies[joint.body].kind == BodyKind::Dynamic ||
+                        (joint.connected != kNone && bodies[joint.connected].kind == BodyKind::Dynamic);
+    if (active == joint.active) return;
+    joint.active = active;
+    if (active) {
+        const bool keepApart = joint.connected != kNone && !joint.constraint->getUserConstraintId();
+        world.addConstraint(joint.constraint.get(), keepApart);
+    } else {
+        world.removeConstraint(joint.constraint.get());
+    }
+}
+
+void internal::WorldImpl::dropJoint(std::uint32_t jointSlot) {
+    JointRecord& joint = joints[jointSlot];
+    if (joint.active) world.removeConstraint(joint.constraint.get());
+    for (const std::uint32_t slot : {joint.body, joint.connected})
+        if (slot != kNone) std::erase(bodies[slot].joints, jointSlot);
+    for (const std::uint32_t slot : {joint.body, joint.connected})
+        if (slot != kNone && bodies[slot].alive) wake(bodies[slot]);
+    joint.constraint.reset();
+    joint.alive = false;
+    joint.active = false;
+    ++joint.generation;
+    freeJoints.push_back(jointSlot);
+    --liveJoints;
+}
+
 void internal::WorldImpl::blockEvents(std::uint32_t colliderSlot) {
     ColliderRecord& collider = colliders[colliderSlot];
     if (collider.eventsBlocked) return;
@@ -907,6 +960,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     body.userData = desc.userData;
     body.colliders.clear();
     body.children.clear();
+    body.joints.clear();
     body.stepVelocity = glm::vec3(0.0f);
     body.compound = std::make_unique<btCompoundShape>();
     body.motion = std::make_unique<internal::TargetMotionState>(toBt(desc.pose));
@@ -927,6 +981,8 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
 
 void PhysicsWorld::removeBody(BodyId id) {
     BodyRecord& body = impl_->bodyAt(id);
+    while (!body.joints.empty())
+        impl_->dropJoint(body.joints.back());
     const btTransform transform = impl_->bodyTransform(body);
     impl_->unlinkBody(body);
     impl_->wakeAll = true;
@@ -973,6 +1029,8 @@ void PhysicsWorld::setKind(BodyId id, BodyKind kind) {
     rigid.setInterpolationWorldTransform(transform);
     body.motion->target = transform;
     impl_->rebuildBody(id.slot);
+    for (const auto joint : std::vector<std::uint32_t>(body.joints))
+        impl_->updateJoint(joint);
 }
 
 void PhysicsWorld::setKinematic(BodyId id, bool kinematic) {
@@ -1340,6 +1398,129 @@ bool PhysicsWorld::receivesEvents(ColliderId id) const {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// PhysicsWorld: joints
+
+namespace {
+
+void checkAngle(float angle, const char* what) {
+    if (!std::isfinite(angle)) throw PhysicsError(fmt::format("joint {} must be finite", what));
+}
+
+/// The relative turn of the joint's two frames, in the joint's frame (X = the axis).
+glm::quat frameTurn(const btTransform& bodyA, const btTransform& bodyB, const Pose& frameA,
+                    const Pose& frameB) {
+    const btTransform a = bodyA * toBt(frameA);
+    const btTransform b = bodyB * toBt(frameB);
+    return glm::normalize(toGlm((b.inverse() * a).getRotation()));
+}
+
+/// The turn about X of a rotation, in (-pi, pi].
+float turnAboutX(const glm::quat& q) {
+    float angle = 2.0f * std::atan2(q.x, q.w);
+    if (angle > glm::pi<float>()) angle -= 2.0f * glm::pi<float>();
+    if (angle <= -glm::pi<float>()) angle += 2.0f * glm::pi<float>();
+    return angle;
+}
+
+} // namespace
+
+JointId PhysicsWorld::createJoint(const JointDesc& desc) {
+    BodyRecord& body = impl_->bodyAt(desc.body);
+    BodyRecord* connected = desc.connectedBody.valid() ? &impl_->bodyAt(desc.connectedBody) : nullptr;
+    if (connected == &body) throw PhysicsError("a joint cannot join a body to itself");
+    checkPose(desc.frame);
+    checkPose(desc.connectedFrame);
+    checkAngle(desc.swing1, "swing1");
+    checkAngle(desc.swing2, "swing2");
+    checkAngle(desc.twist, "twist");
+    checkAngle(desc.lowerAngle, "lowerAngle");
+    checkAngle(desc.upperAngle, "upperAngle");
+    if (desc.kind == JointKind::ConeTwist && (desc.swing1 < 0.0f || desc.swing2 < 0.0f || desc.twist < 0.0f))
+        throw PhysicsError(fmt::format("cone-twist spans ({}, {}, {}) must not be negative", desc.swing1,
+                                       desc.swing2, desc.twist));
+    if (desc.kind == JointKind::Hinge && desc.lowerAngle > desc.upperAngle)
+        throw PhysicsError(
+            fmt::format("hinge limits {} .. {} are in the wrong order", desc.lowerAngle, desc.upperAngle));
+
+    std::uint32_t slot = 0;
+    if (!impl_->freeJoints.empty()) {
+        slot = impl_->freeJoints.back();
+        impl_->freeJoints.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(impl_->joints.size());
+        impl_->joints.emplace_back();
+    }
+    JointRecord& joint = impl_->joints[slot];
+    joint.alive = true;
+    joint.active = false;
+    joint.kind = desc.kind;
+    joint.body = desc.body.slot;
+    joint.connected = connected ? desc.connectedBody.slot : kNone;
+    joint.frame = desc.frame;
+    joint.connectedFrame = desc.connectedFrame;
+
+    btRigidBody& a = *body.rigid;
+    btRigidBody& b = connected ? *connected->rigid : btTypedConstraint::getFixedBody();
+    const btTransform frameA = toBt(desc.frame);
+    const btTransform frameB = toBt(desc.connectedFrame);
+    if (desc.kind == JointKind::ConeTwist) {
+        // Bullet's cone-twist: twist about X, swing span 1 about Z, span 2 about Y.
+        auto cone = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
+        cone->setLimit(desc.swing2, desc.swing1, desc.twist);
+        joint.constraint = std::move(cone);
+    } else {
+        // Bullet's hinge turns about Z of its frames: turn ours (X = the axis) so that its Z is our X.
+        const btTransform toZ(btQuaternion(btVector3(0, 1, 0), glm::half_pi<float>()), btVector3(0, 0, 0));
+        auto hinge = std::make_unique<btHingeConstraint>(a, b, frameA * toZ, frameB * toZ);
+        // Bullet's hinge angle is ours: the body's frame turned against the connected one.
+        if (desc.useLimits)
+            hinge->setLimit(desc.lowerAngle, desc.upperAngle);
+        else
+            hinge->setLimit(1.0f, -1.0f); // low above high: free
+        joint.constraint = std::move(hinge);
+    }
+    // The user id says whether the joined bodies collide (0: they do not).
+    joint.constraint->setUserConstraintId(desc.collideConnected ? 1 : 0);
+    body.joints.push_back(slot);
+    if (connected) connected->joints.push_back(slot);
+    ++impl_->liveJoints;
+    impl_->updateJoint(slot);
+    impl_->wake(body);
+    if (connected) impl_->wake(*connected);
+    return {slot, joint.generation};
+}
+
+void PhysicsWorld::removeJoint(JointId id) {
+    if (!isAlive(id))
+        throw PhysicsError(fmt::format("stale or empty joint handle (slot {}, generation {})",
+                                       static_cast<std::int64_t>(id.valid() ? id.slot : -1), id.generation));
+    impl_->dropJoint(id.slot);
+}
+
+bool PhysicsWorld::isAlive(JointId id) const {
+    return id.slot < impl_->joints.size() && impl_->joints[id.slot].alive &&
+           impl_->joints[id.slot].generation == id.generation;
+}
+
+float PhysicsWorld::jointAngle(JointId id) const {
+    if (!isAlive(id))
+        throw PhysicsError(fmt::format("stale or empty joint handle (slot {}, generation {})",
+                                       static_cast<std::int64_t>(id.valid() ? id.slot : -1), id.generation));
+    const JointRecord& joint = impl_->joints[id.slot];
+    const btTransform a = impl_->bodyTransform(impl_->bodies[joint.body]);
+    const btTransform b = joint.connected == kNone ? btTransform::getIdentity()
+                                                   : impl_->bodyTransform(impl_->bodies[joint.connected]);
+    return turnAboutX(frameTurn(a, b, joint.frame, joint.connectedFrame));
+}
+
+bool PhysicsWorld::isJointActive(JointId id) const {
+    if (!isAlive(id))
+        throw PhysicsError(fmt::format("stale or empty joint handle (slot {}, generation {})",
+                                       static_cast<std::int64_t>(id.valid() ? id.slot : -1), id.generation));
+    return impl_->joints[id.slot].active;
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // PhysicsWorld: stepping and queries
 
 std::vector<ContactEvent> PhysicsWorld::step(float dt) {
@@ -1379,6 +1560,10 @@ std::size_t PhysicsWorld::bodyCount() const {
 
 std::size_t PhysicsWorld::colliderCount() const {
     return impl_->liveColliders;
+}
+
+std::size_t PhysicsWorld::jointCount() const {
+    return impl_->liveJoints;
 }
 
 } // namespace engine::physics
