@@ -25,7 +25,7 @@ struct JointDesc {
     /// In the body's space: position = the anchor; the rotation's X axis is the joint's axis (the twist
     /// axis of a cone-twist, the turning axis of a hinge) and its Y axis the swing axis.
     Pose frame;
-    Pose connectedFrame; ///< the same frame in connectedBody's space at rest (world space without one)
+    Pose connectedFrame;        ///< the same frame in connectedBody's space at rest (world space without one)
     float swing1 = 0.785f;      ///< cone-twist: how far the axis may swing about the frame's Y, either way
     float swing2 = 0.785f;      ///< cone-twist: how far it may swing about the frame's Z, either way
     float twist = 0.35f;        ///< cone-twist: how far the body may turn about the axis, either way

@@ -34,6 +34,10 @@ constexpr float kSolidContactOffset = 0.01f;
 constexpr float kTriggerContactOffset = 0.0f;
 constexpr float kMaxRayLength = 1.0e5f;
 constexpr float kFriction = 0.5f;
+// A little resistance to rolling and spinning in place (Bullet multiplies the two parties' values), so
+// that capsules and spheres lying on the ground, a ragdoll's limbs among them, come to rest and sleep
+// instead of rocking about their length for ever.
+constexpr float kRollingFriction = 0.02f;
 // A body with no solid collider still needs some inertia to turn: that of a 0.5 m sphere.
 constexpr float kFallbackInertiaRadius = 0.5f;
 
@@ -559,6 +563,8 @@ void internal::WorldImpl::linkObject(std::uint32_t colliderSlot, const btTransfo
     if (collider.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
     object.setFriction(kFriction);
+    object.setRollingFriction(kRollingFriction);
+    object.setSpinningFriction(kRollingFriction);
     object.setWorldTransform(transform);
     object.setInterpolationWorldTransform(transform);
     object.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -966,6 +972,8 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     body.motion = std::make_unique<internal::TargetMotionState>(toBt(desc.pose));
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, body.motion.get(), body.compound.get());
     info.m_friction = kFriction;
+    info.m_rollingFriction = kRollingFriction;
+    info.m_spinningFriction = kRollingFriction;
     body.rigid = std::make_unique<btRigidBody>(info);
     body.rigid->setUserIndex(-1);
     body.rigid->setUserIndex2(static_cast<int>(slot));
@@ -1466,7 +1474,9 @@ JointId PhysicsWorld::createJoint(const JointDesc& desc) {
     if (desc.kind == JointKind::ConeTwist) {
         // Bullet's cone-twist: twist about X, swing span 1 about Z, span 2 about Y.
         auto cone = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
-        cone->setLimit(desc.swing2, desc.swing1, desc.twist);
+        // The limit eases in over the last fifth of each span instead of standing as a wall there: a limb
+        // lying against its limit then settles instead of chattering on it (and never falls asleep).
+        cone->setLimit(desc.swing2, desc.swing1, desc.twist, 0.8f);
         joint.constraint = std::move(cone);
     } else {
         // Bullet's hinge turns about Z of its frames: turn ours (X = the axis) so that its Z is our X.

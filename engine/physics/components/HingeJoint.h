@@ -11,7 +11,7 @@ namespace engine {
 /// (swapped when given the wrong way round).
 class HingeJoint : public Joint {
   public:
-    bool useLimits = true;  ///< false: it turns freely
+    bool useLimits = true;   ///< false: it turns freely
     float minAngle = -90.0f; ///< degrees
     float maxAngle = 0.0f;   ///< degrees
 

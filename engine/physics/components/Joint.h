@@ -27,10 +27,10 @@ class Rigidbody;
 /// does nothing.
 class Joint : public Component {
   public:
-    Ref<Rigidbody> connectedBody;  ///< what the body hangs on; empty = a fixed point in the world
-    glm::vec3 anchor{0.0f};        ///< the joint's point, in this object's local space (scales with it)
+    Ref<Rigidbody> connectedBody;     ///< what the body hangs on; empty = a fixed point in the world
+    glm::vec3 anchor{0.0f};           ///< the joint's point, in this object's local space (scales with it)
     glm::vec3 axis{1.0f, 0.0f, 0.0f}; ///< the joint's axis, in this object's local space (not zero)
-    bool enableCollision = false;  ///< whether the two joined bodies still collide with each other
+    bool enableCollision = false;     ///< whether the two joined bodies still collide with each other
 
     /// Take the objects' current poses as the rest pose; the physics joint, if made, is made again from
     /// it at the next physics step.
@@ -65,7 +65,7 @@ class Joint : public Component {
     bool registered_ = false;
     bool active_ = false;
     bool hasRest_ = false;
-    physics::Pose rest_;                   ///< this object's pose in the connected object's (or world)
+    physics::Pose rest_;                       ///< this object's pose in the connected object's (or world)
     const Rigidbody* restConnected_ = nullptr; ///< the connected body rest_ was taken against
     const Rigidbody* madeFor_ = nullptr;       ///< the bodies the physics joint was made for
     const Rigidbody* madeConnected_ = nullptr;

@@ -673,6 +673,11 @@ void Rigidbody::setKinematic(bool kinematic) {
     }
 }
 
+bool Rigidbody::isSleeping() const {
+    auto* s = PhysicsSystem::current();
+    return s && id_.valid() && s->world().isAlive(id_) && s->world().isSleeping(id_);
+}
+
 glm::vec3 Rigidbody::velocity() const {
     auto* s = PhysicsSystem::current();
     if (!s || !id_.valid() || !s->world().isAlive(id_))
