@@ -38,6 +38,11 @@ constexpr float kFriction = 0.5f;
 // that capsules and spheres lying on the ground, a ragdoll's limbs among them, come to rest and sleep
 // instead of rocking about their length for ever.
 constexpr float kRollingFriction = 0.02f;
+// Bullet's speeds below which a body counts as resting (it sleeps after 2 s of rest).
+constexpr float kLinearSleepSpeed = 0.8f;
+constexpr float kAngularSleepSpeed = 1.0f;
+// How far around a change sleeping bodies wake (beyond the changed object's box).
+constexpr float kWakeMargin = 0.05f;
 // A body with no solid collider still needs some inertia to turn: that of a 0.5 m sphere.
 constexpr float kFallbackInertiaRadius = 0.5f;
 
@@ -184,6 +189,23 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
 
 namespace internal {
 
+/// Bullet's world, but a sleeping body is not damped and integrated each step (Bullet does so for every
+/// dynamic body, though it then moves only the awake ones): a resting ragdoll costs less per step.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 struct WorldImpl {
     explicit WorldImpl(const LayerSettings& layerSettings);
     ~WorldImpl();
@@ -199,6 +221,11 @@ struct WorldImpl {
     btTransform colliderTransform(const ColliderRecord& collider) const;
     std::uint32_t colliderOf(const btCollisionObject* object, int childIndex) const;
     bool isStaticParty(int bodySlot) const;
+    /// @return true for no body (kNone), a static body and a dynamic body that sleeps: nothing that moves
+    bool resting(std::uint32_t bodySlot) const;
+    /// @return true when a pair of these bodies rests: both rest and one is a sleeping dynamic body (a pair
+    ///         of static parties is no pair at all)
+    bool dormant(std::uint32_t body0, std::uint32_t body1) const;
     bool mayTouch(std::uint32_t collider0, std::uint32_t collider1) const;
 
     // building the bullet side
@@ -213,11 +240,16 @@ struct WorldImpl {
     void linkObject(std::uint32_t colliderSlot, const btTransform& transform, bool moving);
     void applyKind(BodyRecord& body);
     void applyGravity(BodyRecord& body);
+    void applySleepThresholds(BodyRecord& body);
     void updateMass(BodyRecord& body);
     btVector3 inertiaOf(const BodyRecord& body) const;
     void placeTriggers(BodyRecord& body, const btTransform& transform, bool updateAabbs);
     void blockEvents(std::uint32_t colliderSlot);
     static void wake(BodyRecord& body);
+    /// Note the box of a collision object (as it is placed now) as a place where sleepers wake.
+    void wakeAround(const btCollisionObject& object, const btTransform& transform);
+    /// The same for a body's solid parts (nothing for a body without any).
+    void wakeAroundBody(const BodyRecord& body);
     void wakeSleepers();
     void updateJoint(std::uint32_t jointSlot);
     void dropJoint(std::uint32_t jointSlot);
@@ -241,7 +273,7 @@ struct WorldImpl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     // records (colliders before bodies: a body's compound goes before the shapes it points to)
     std::vector<ColliderRecord> colliders;
@@ -256,9 +288,10 @@ struct WorldImpl {
     std::size_t liveJoints = 0;
     std::vector<std::uint32_t> blocked;        ///< collider slots with eventsBlocked set
     std::vector<std::uint32_t> pendingProxies; ///< static collider slots waiting for a broadphase proxy
-    /// Something changed that a sleeping body might rest on (a collider moved, went or came, a body
-    /// changed kind): every sleeping body wakes at the next step and settles again if nothing moved.
-    bool wakeAll = false;
+    /// Where something changed that a sleeping body might rest on or be pushed by (a collider moved, went
+    /// or came, a body changed kind or was moved from outside): world boxes, grown by a margin. Sleeping
+    /// bodies in them wake at the next step and settle again if nothing moved; the others sleep on.
+    std::vector<std::pair<btVector3, btVector3>> wakeRegions;
 
     // contacts
     internal::ContactTracker tracker;
@@ -452,6 +485,20 @@ bool internal::WorldImpl::isStaticParty(int bodySlot) const {
     return bodySlot < 0 || bodies[bodySlot].kind == BodyKind::Static;
 }
 
+bool internal::WorldImpl::resting(std::uint32_t bodySlot) const {
+    if (bodySlot == kNone) return true;
+    const BodyRecord& body = bodies[bodySlot];
+    return body.kind == BodyKind::Static ||
+           (body.kind == BodyKind::Dynamic && body.rigid->getActivationState() == ISLAND_SLEEPING);
+}
+
+bool internal::WorldImpl::dormant(std::uint32_t body0, std::uint32_t body1) const {
+    const auto sleeping = [this](std::uint32_t slot) {
+        return slot != kNone && bodies[slot].kind == BodyKind::Dynamic;
+    };
+    return resting(body0) && resting(body1) && (sleeping(body0) || sleeping(body1));
+}
+
 bool internal::WorldImpl::mayTouch(std::uint32_t collider0, std::uint32_t collider1) const {
     const ColliderRecord& c0 = colliders[collider0];
     const ColliderRecord& c1 = colliders[collider1];
@@ -583,13 +630,18 @@ void internal::WorldImpl::linkObject(std::uint32_t colliderSlot, const btTransfo
 
 void internal::WorldImpl::rebuildLoose(std::uint32_t colliderSlot) {
     ColliderRecord& collider = colliders[colliderSlot];
+    if (collider.link != Link::None) wakeAround(*collider.object, collider.object->getWorldTransform());
     unlinkObject(collider);
     collider.child = -1;
-    if (collider.enabled) linkObject(colliderSlot, toBt(collider.pose), false);
+    if (collider.enabled) {
+        linkObject(colliderSlot, toBt(collider.pose), false);
+        wakeAround(*collider.object, collider.object->getWorldTransform());
+    }
 }
 
 void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
     BodyRecord& body = bodies[bodySlot];
+    if (body.rigid->isInWorld()) wakeAroundBody(body);
     unlinkBody(body);
 
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.colliders.size()));
@@ -620,6 +672,7 @@ void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
         body.rigid->setCollisionShape(compound.get());
     body.compound = std::move(compound);
     applyKind(body);
+    applySleepThresholds(body);
 
     const bool moving = body.kind != BodyKind::Static;
     world.addRigidBody(body.rigid.get(), static_cast<int>(group), static_cast<int>(mask));
@@ -628,7 +681,7 @@ void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
         wake(body);
     else
         body.rigid->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    wakeAll = true;
+    wakeAroundBody(body);
 
     const btTransform transform = bodyTransform(body);
     for (const auto slot : body.colliders) {
@@ -653,6 +706,26 @@ void internal::WorldImpl::applyKind(BodyRecord& body) {
     rigid.updateInertiaTensor();
     rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     applyGravity(body);
+}
+
+// A body rests when none of its points moves faster than Bullet's linear threshold (0.8 m/s): the turn
+// allowed is that speed over the body's reach from its origin, and never less than Bullet's own 1 rad/s.
+// So a big box must be as still as before, while a forearm may tremble (a few rad/s, a centimetre or two a
+// second at its surface) and still fall asleep with the ragdoll it belongs to.
+void internal::WorldImpl::applySleepThresholds(BodyRecord& body) {
+    float reach = 0.0f;
+    for (const auto slot : body.children) {
+        const ColliderRecord& collider = colliders[slot];
+        btVector3 centre;
+        btScalar radius = 0.0f;
+        collider.baked.shape->getBoundingSphere(centre, radius);
+        const btVector3 offset =
+            toBt(collider.pose.position) + quatRotate(toBt(glm::normalize(collider.pose.rotation)), centre);
+        reach = std::max(reach, offset.length() + radius);
+    }
+    const float angular =
+        reach > 0.0f ? std::max(kAngularSleepSpeed, kLinearSleepSpeed / reach) : kAngularSleepSpeed;
+    body.rigid->setSleepingThresholds(kLinearSleepSpeed, angular);
 }
 
 void internal::WorldImpl::applyGravity(BodyRecord& body) {
@@ -712,13 +785,39 @@ void internal::WorldImpl::wake(BodyRecord& body) {
     body.rigid->setDeactivationTime(0.0f);
 }
 
+void internal::WorldImpl::wakeAround(const btCollisionObject& object, const btTransform& transform) {
+    btVector3 min;
+    btVector3 max;
+    object.getCollisionShape()->getAabb(transform, min, max);
+    const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+    wakeRegions.emplace_back(min - margin, max + margin);
+}
+
+void internal::WorldImpl::wakeAroundBody(const BodyRecord& body) {
+    if (body.children.empty()) return; // an empty compound has no box
+    wakeAround(*body.rigid, bodyTransform(body));
+}
+
 void internal::WorldImpl::wakeSleepers() {
-    if (!wakeAll) return;
-    wakeAll = false;
-    for (auto& body : bodies)
-        if (body.alive && body.kind == BodyKind::Dynamic &&
-            body.rigid->getActivationState() == ISLAND_SLEEPING)
-            wake(body);
+    if (wakeRegions.empty()) return;
+    // The broadphase knows every object's box (a sleeping body's is where it fell asleep).
+    struct Waker final : btBroadphaseAabbCallback {
+        WorldImpl* world = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const int slot = object->getUserIndex2();
+            if (object->getUserIndex() >= 0 || slot < 0) return true; // a collider's own object
+            BodyRecord& body = world->bodies[slot];
+            if (body.alive && body.kind == BodyKind::Dynamic &&
+                body.rigid->getActivationState() == ISLAND_SLEEPING)
+                wake(body);
+            return true;
+        }
+    } waker;
+    waker.world = this;
+    for (const auto& [min, max] : wakeRegions)
+        broadphase.aabbTest(min, max, waker);
+    wakeRegions.clear();
 }
 
 // A joint is solved while one of its bodies is dynamic; between two bodies that follow their poses (or a
@@ -770,11 +869,15 @@ void internal::WorldImpl::prepareBodies(float dt) {
         case BodyKind::Static:
             body.stepVelocity = glm::vec3(0.0f);
             break;
-        case BodyKind::Dynamic:
-            body.asleepAtStart = body.rigid->getActivationState() == ISLAND_SLEEPING;
+        case BodyKind::Dynamic: {
+            // A sleeping body's triggers stay where they were put when it fell asleep (a move from outside
+            // wakes it).
+            const bool asleep = body.rigid->getActivationState() == ISLAND_SLEEPING;
+            if (!asleep || !body.asleepAtStart) placeTriggers(body, body.rigid->getWorldTransform(), false);
+            body.asleepAtStart = asleep;
             body.stepVelocity = toGlm(body.rigid->getLinearVelocity());
-            placeTriggers(body, body.rigid->getWorldTransform(), false);
             break;
+        }
         case BodyKind::Kinematic: {
             // A kinematic body that stays put (most wait for the runner) has no velocity to work out.
             if (body.motion->target == body.rigid->getInterpolationWorldTransform()) {
@@ -814,6 +917,14 @@ void internal::WorldImpl::collectTouches() {
         // with the poses the step's collision detection used.
         const btCollisionObject* object0 = manifold->getBody0();
         const btCollisionObject* object1 = manifold->getBody1();
+        // Two parties at rest (a sleeping body on the ground, two sleeping bodies): nothing of the pair
+        // moved, so it touches as before; the tracker keeps it without a stay (a resting ragdoll costs no
+        // contact work).
+        const auto bodyOf = [](const btCollisionObject* o) {
+            const int body = o->getUserIndex2();
+            return body < 0 ? kNone : static_cast<std::uint32_t>(body);
+        };
+        if (dormant(bodyOf(object0), bodyOf(object1))) continue;
         if (!object0->getCollisionShape()->isCompound() && !object1->getCollisionShape()->isCompound()) {
             btVector3 min0, max0, min1, max1;
             object0->getCollisionShape()->getAabb(detectionTransform(*object0), min0, max0);
@@ -992,8 +1103,8 @@ void PhysicsWorld::removeBody(BodyId id) {
     while (!body.joints.empty())
         impl_->dropJoint(body.joints.back());
     const btTransform transform = impl_->bodyTransform(body);
+    impl_->wakeAroundBody(body);
     impl_->unlinkBody(body);
-    impl_->wakeAll = true;
     const std::vector<std::uint32_t> attached = std::move(body.colliders);
     body.colliders.clear();
     body.children.clear();
@@ -1117,6 +1228,7 @@ void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
 void PhysicsWorld::teleport(BodyId id, const Pose& pose) {
     checkPose(pose);
     BodyRecord& body = impl_->bodyAt(id);
+    if (body.kind != BodyKind::Dynamic) impl_->wakeAroundBody(body);
     const btTransform transform = toBt(pose);
     btRigidBody& rigid = *body.rigid;
     rigid.setWorldTransform(transform);
@@ -1128,7 +1240,7 @@ void PhysicsWorld::teleport(BodyId id, const Pose& pose) {
     if (body.kind == BodyKind::Dynamic)
         impl_->wake(body);
     else
-        impl_->wakeAll = true;
+        impl_->wakeAroundBody(body);
 }
 
 void PhysicsWorld::adjustPose(BodyId id, const Pose& pose) {
@@ -1242,15 +1354,15 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc) {
     ++impl_->liveColliders;
     if (collider.body != kNone) impl_->bodies[collider.body].colliders.push_back(slot);
     impl_->rebuild(slot);
-    impl_->wakeAll = true;
     return {slot, collider.generation};
 }
 
 void PhysicsWorld::removeCollider(ColliderId id) {
     ColliderRecord& collider = impl_->colliderAt(id);
+    if (collider.link != Link::None)
+        impl_->wakeAround(*collider.object, collider.object->getWorldTransform());
     impl_->unlinkObject(collider);
     impl_->blockEvents(id.slot);
-    impl_->wakeAll = true;
     collider.alive = false;
     if (collider.body != kNone) {
         auto& attached = impl_->bodies[collider.body].colliders;
@@ -1302,16 +1414,18 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     checkPose(pose);
     ColliderRecord& collider = impl_->colliderAt(id);
     collider.pose = pose;
-    impl_->wakeAll = true;
     if (collider.body == kNone) {
         if (collider.link != Link::None) {
+            impl_->wakeAround(*collider.object, collider.object->getWorldTransform());
             collider.object->setWorldTransform(toBt(pose));
             collider.object->setInterpolationWorldTransform(toBt(pose));
             impl_->updateAabb(collider);
+            impl_->wakeAround(*collider.object, collider.object->getWorldTransform());
         }
         return;
     }
     BodyRecord& body = impl_->bodies[collider.body];
+    impl_->wakeAroundBody(body);
     const bool isStatic = body.kind == BodyKind::Static;
     if (body.direct || (collider.child >= 0 && pose.position == glm::vec3(0.0f) &&
                         pose.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && body.children.size() == 1)) {
@@ -1320,6 +1434,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
         body.compound->updateChildTransform(collider.child, toBt(pose), true);
         impl_->updateMass(body);
         if (isStatic) impl_->world.updateSingleAabb(body.rigid.get());
+        impl_->wakeAroundBody(body);
     } else if (collider.link != Link::None) {
         const btTransform placed = impl_->bodyTransform(body) * toBt(pose);
         collider.object->setWorldTransform(placed);
@@ -1493,6 +1608,7 @@ JointId PhysicsWorld::createJoint(const JointDesc& desc) {
     joint.constraint->setUserConstraintId(desc.collideConnected ? 1 : 0);
     body.joints.push_back(slot);
     if (connected) connected->joints.push_back(slot);
+
     ++impl_->liveJoints;
     impl_->updateJoint(slot);
     impl_->wake(body);
@@ -1545,7 +1661,13 @@ std::vector<ContactEvent> PhysicsWorld::step(float dt) {
     // No sub-steps: exactly one step of dt (the glue runs the fixed-step accumulator).
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->collectTouches();
-    return impl_->tracker.update(impl_->touches, [this](ColliderId id) { return isAlive(id); });
+    return impl_->tracker.update(
+        impl_->touches, [this](ColliderId id) { return isAlive(id); },
+        [this](ColliderId a, ColliderId b) {
+            return isAlive(a) && isAlive(b) && impl_->colliders[a.slot].enabled &&
+                   impl_->colliders[b.slot].enabled &&
+                   impl_->dormant(impl_->colliders[a.slot].body, impl_->colliders[b.slot].body);
+        });
 }
 
 std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,

@@ -82,7 +82,8 @@ struct RagdollTest : RunFixture {
     static std::vector<glm::vec3> anchorsOnConnected(Passenger& p) {
         std::vector<glm::vec3> result;
         for (engine::Joint* j : joints(p))
-            result.push_back(j->connectedBody->transform().inverseTransformPoint(j->transform().transformPoint(j->anchor)));
+            result.push_back(j->connectedBody->transform().inverseTransformPoint(
+                j->transform().transformPoint(j->anchor)));
         return result;
     }
     /// Throw the rider and follow it: pose kept, a tumble that holds together, sleep, and a wake-up.
@@ -112,7 +113,8 @@ struct RagdollTest : RunFixture {
             frames(1);
             highest = std::max(highest, hips.transform().position().y);
             gap = std::max(gap, largestGap(p, anchors));
-            turned = std::max(turned, glm::degrees(glm::angle(glm::inverse(start) * hips.transform().rotation())));
+            turned =
+                std::max(turned, glm::degrees(glm::angle(glm::inverse(start) * hips.transform().rotation())));
         }
         EXPECT_GT(highest, before.front().y + 0.3f) << "the kick lifts it";
         EXPECT_GT(turned, 30.0f) << "it tumbles";
