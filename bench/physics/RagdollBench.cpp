@@ -59,14 +59,16 @@ struct Road {
         auto asset = engine::Template::load("templates/Passenger");
         std::vector<Zemra::Passenger*> passengers;
         for (int i = 0; i < ragdolls; ++i) {
-            engine::SceneObject* o = asset->instantiate(nullptr, glm::vec3(2.0f * (i % 6), 0.0f, 2.0f * (i / 6)));
+            engine::SceneObject* o =
+                asset->instantiate(nullptr, glm::vec3(2.0f * (i % 6), 0.0f, 2.0f * (i / 6)));
             passengers.push_back(o->getComponent<Zemra::Passenger>());
         }
         frames(2); // first-frame hooks: animated, kinematic limbs
         engine::Random::seed(7);
         for (Zemra::Passenger* p : passengers) {
             p->KickOut(false);
-            for (engine::Rigidbody* b : p->_connectedModel->gameObject().getComponentsInChildren<engine::Rigidbody>(true))
+            for (engine::Rigidbody* b :
+                 p->_connectedModel->gameObject().getComponentsInChildren<engine::Rigidbody>(true))
                 bodies.push_back(b);
         }
         timed.seconds = 0.0;

@@ -34,10 +34,6 @@ constexpr float kSolidContactOffset = 0.01f;
 constexpr float kTriggerContactOffset = 0.0f;
 constexpr float kMaxRayLength = 1.0e5f;
 constexpr float kFriction = 0.5f;
-// A little resistance to rolling and spinning in place (Bullet multiplies the two parties' values), so
-// that capsules and spheres lying on the ground, a ragdoll's limbs among them, come to rest and sleep
-// instead of rocking about their length for ever.
-constexpr float kRollingFriction = 0.02f;
 // Bullet's speeds below which a body counts as resting (it sleeps after 2 s of rest).
 constexpr float kLinearSleepSpeed = 0.8f;
 constexpr float kAngularSleepSpeed = 1.0f;
@@ -610,8 +606,6 @@ void internal::WorldImpl::linkObject(std::uint32_t colliderSlot, const btTransfo
     if (collider.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     object.setCollisionFlags(flags);
     object.setFriction(kFriction);
-    object.setRollingFriction(kRollingFriction);
-    object.setSpinningFriction(kRollingFriction);
     object.setWorldTransform(transform);
     object.setInterpolationWorldTransform(transform);
     object.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -1083,8 +1077,6 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     body.motion = std::make_unique<internal::TargetMotionState>(toBt(desc.pose));
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, body.motion.get(), body.compound.get());
     info.m_friction = kFriction;
-    info.m_rollingFriction = kRollingFriction;
-    info.m_spinningFriction = kRollingFriction;
     body.rigid = std::make_unique<btRigidBody>(info);
     body.rigid->setUserIndex(-1);
     body.rigid->setUserIndex2(static_cast<int>(slot));
