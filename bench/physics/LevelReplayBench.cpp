@@ -584,9 +584,12 @@ class PlainReplay {
 
     void contacts() {
         pairs_.clear();
+        quiet_.clear();
         btDispatcher* dispatcher = world_.getDispatcher();
         for (int m = 0; m < dispatcher->getNumManifolds(); ++m) {
             const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+            // Two parties at rest (a sleeping body on the road): still touching, nothing to report.
+            const bool resting = !manifold->getBody0()->isActive() && !manifold->getBody1()->isActive();
             for (int p = 0; p < manifold->getNumContacts(); ++p) {
                 const btManifoldPoint& point = manifold->getContactPoint(p);
                 const int a = colliderOf(manifold->getBody0(), point.m_index0);
@@ -595,10 +598,12 @@ class PlainReplay {
                 const bool trigger = colliders_[a].trigger || colliders_[b].trigger;
                 if (point.getDistance() > (trigger ? 0.0f : 0.01f)) continue;
                 pairs_.push_back({std::min(a, b), std::max(a, b)});
+                if (resting) quiet_.push_back(pairs_.back());
             }
         }
         std::sort(pairs_.begin(), pairs_.end());
         pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
+        std::sort(quiet_.begin(), quiet_.end());
         // enter and stay for this step's pairs, exit for last step's that are gone
         std::size_t i = 0, j = 0;
         while (i < pairs_.size() || j < last_.size()) {
@@ -607,7 +612,8 @@ class PlainReplay {
             } else if (i == pairs_.size() || last_[j] < pairs_[i]) {
                 events_ += 1, ++j; // exit
             } else {
-                events_ += 1, ++i, ++j; // stay
+                if (!std::binary_search(quiet_.begin(), quiet_.end(), pairs_[i])) events_ += 1; // stay
+                ++i, ++j;
             }
         }
         last_.swap(pairs_);
@@ -636,6 +642,7 @@ class PlainReplay {
     std::vector<Collider> colliders_;
     std::vector<Object> objects_;
     std::vector<std::pair<int, int>> pairs_, last_;
+    std::vector<std::pair<int, int>> quiet_; ///< this step's pairs of two resting parties
     std::vector<int> moved_, rebuilds_, bodyTriggers_;
     long events_ = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// Handles to the bodies and colliders of a PhysicsWorld. A handle is a slot and a generation: removing an
-// object bumps the generation of its slot, so an old handle is detected (isAlive is false, other calls
-// throw) and never reaches the object that reuses the slot later.
+// Handles to the bodies, colliders and joints of a PhysicsWorld. A handle is a slot and a generation:
+// removing an object bumps the generation of its slot, so an old handle is detected (isAlive is false, other
+// calls throw) and never reaches the object that reuses the slot later.
 
 #include <compare>
 #include <cstdint>
@@ -34,6 +34,21 @@ struct ColliderId {
 
     /// Ordered by slot, then generation; contact events list the lower id of a pair first.
     friend constexpr auto operator<=>(const ColliderId&, const ColliderId&) = default;
+};
+
+/// Handle to a joint between two bodies (or a body and the world). A default-constructed handle means
+/// "no joint".
+struct JointId {
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu; ///< the slot of the "no joint" value
+
+    std::uint32_t slot = kNoSlot; ///< index into the world's joint table
+    std::uint32_t generation = 0; ///< generation of the slot when the joint was created
+
+    /// @return true unless this is the "no joint" value (it says nothing about the joint being alive)
+    constexpr bool valid() const { return slot != kNoSlot; }
+
+    /// Ordered by slot, then generation.
+    friend constexpr auto operator<=>(const JointId&, const JointId&) = default;
 };
 
 } // namespace engine::physics

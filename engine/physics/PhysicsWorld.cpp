@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,11 @@ constexpr float kSolidContactOffset = 0.01f;
 constexpr float kTriggerContactOffset = 0.0f;
 constexpr float kMaxRayLength = 1.0e5f;
 constexpr float kFriction = 0.5f;
+// Bullet's speeds below which a body counts as resting (it sleeps after 2 s of rest).
+constexpr float kLinearSleepSpeed = 0.8f;
+constexpr float kAngularSleepSpeed = 1.0f;
+// How far around a change sleeping bodies wake (beyond the changed object's box).
+constexpr float kWakeMargin = 0.05f;
 // A body with no solid collider still needs some inertia to turn: that of a 0.5 m sphere.
 constexpr float kFallbackInertiaRadius = 0.5f;
 
@@ -75,6 +81,7 @@ struct BodyRecord {
     std::uint64_t userData = 0;
     std::vector<std::uint32_t> colliders; ///< attached collider slots, in attach order
     std::vector<std::uint32_t> children;  ///< compound child index -> collider slot
+    std::vector<std::uint32_t> joints;    ///< slots of the joints it takes part in
 
     // per step
     glm::vec3 stepVelocity{0.0f}; ///< linear velocity at the start of the step, for contact events
@@ -88,6 +95,18 @@ struct BodyRecord {
     std::unique_ptr<btCompoundShape> compound; ///< the enabled solid colliders
     std::unique_ptr<internal::TargetMotionState> motion;
     std::unique_ptr<btRigidBody> rigid;
+};
+
+struct JointRecord {
+    std::uint32_t generation = 0;
+    bool alive = false;
+    JointKind kind = JointKind::ConeTwist;
+    std::uint32_t body = kNone;
+    std::uint32_t connected = kNone; ///< kNone: a fixed point in the world
+    Pose frame;                      ///< in the body's space (X = the axis)
+    Pose connectedFrame;             ///< in the connected body's space, or world
+    bool active = false;             ///< in the Bullet world: at least one of its bodies is dynamic
+    std::unique_ptr<btTypedConstraint> constraint;
 };
 
 void checkFinite(const glm::vec3& v, const char* what) {
@@ -166,6 +185,23 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
 
 namespace internal {
 
+/// Bullet's world, but a sleeping body is not damped and integrated each step (Bullet does so for every
+/// dynamic body, though it then moves only the awake ones): a resting ragdoll costs less per step.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING) continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 struct WorldImpl {
     explicit WorldImpl(const LayerSettings& layerSettings);
     ~WorldImpl();
@@ -181,6 +217,11 @@ struct WorldImpl {
     btTransform colliderTransform(const ColliderRecord& collider) const;
     std::uint32_t colliderOf(const btCollisionObject* object, int childIndex) const;
     bool isStaticParty(int bodySlot) const;
+    /// @return true for no body (kNone), a static body and a dynamic body that sleeps: nothing that moves
+    bool resting(std::uint32_t bodySlot) const;
+    /// @return true when a pair of these bodies rests: both rest and one is a sleeping dynamic body (a pair
+    ///         of static parties is no pair at all)
+    bool dormant(std::uint32_t body0, std::uint32_t body1) const;
     bool mayTouch(std::uint32_t collider0, std::uint32_t collider1) const;
 
     // building the bullet side
@@ -195,12 +236,19 @@ struct WorldImpl {
     void linkObject(std::uint32_t colliderSlot, const btTransform& transform, bool moving);
     void applyKind(BodyRecord& body);
     void applyGravity(BodyRecord& body);
+    void applySleepThresholds(BodyRecord& body);
     void updateMass(BodyRecord& body);
     btVector3 inertiaOf(const BodyRecord& body) const;
     void placeTriggers(BodyRecord& body, const btTransform& transform, bool updateAabbs);
     void blockEvents(std::uint32_t colliderSlot);
     static void wake(BodyRecord& body);
+    /// Note the box of a collision object (as it is placed now) as a place where sleepers wake.
+    void wakeAround(const btCollisionObject& object, const btTransform& transform);
+    /// The same for a body's solid parts (nothing for a body without any).
+    void wakeAroundBody(const BodyRecord& body);
     void wakeSleepers();
+    void updateJoint(std::uint32_t jointSlot);
+    void dropJoint(std::uint32_t jointSlot);
 
     // stepping
     void prepareBodies(float dt);
@@ -221,7 +269,7 @@ struct WorldImpl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     // records (colliders before bodies: a body's compound goes before the shapes it points to)
     std::vector<ColliderRecord> colliders;
@@ -230,11 +278,16 @@ struct WorldImpl {
     std::vector<BodyRecord> bodies;
     std::vector<std::uint32_t> freeBodies;
     std::size_t liveBodies = 0;
+    // joints after bodies: a joint goes before the bodies it holds
+    std::vector<JointRecord> joints;
+    std::vector<std::uint32_t> freeJoints;
+    std::size_t liveJoints = 0;
     std::vector<std::uint32_t> blocked;        ///< collider slots with eventsBlocked set
     std::vector<std::uint32_t> pendingProxies; ///< static collider slots waiting for a broadphase proxy
-    /// Something changed that a sleeping body might rest on (a collider moved, went or came, a body
-    /// changed kind): every sleeping body wakes at the next step and settles again if nothing moved.
-    bool wakeAll = false;
+    /// Where something changed that a sleeping body might rest on or be pushed by (a collider moved, went
+    /// or came, a body changed kind or was moved from outside): world boxes, grown by a margin. Sleeping
+    /// bodies in them wake at the next step and settle again if nothing moved; the others sleep on.
+    std::vector<std::pair<btVector3, btVector3>> wakeRegions;
 
     // contacts
     internal::ContactTracker tracker;
@@ -374,6 +427,8 @@ internal::WorldImpl::WorldImpl(const LayerSettings& layerSettings) : layers(laye
 }
 
 internal::WorldImpl::~WorldImpl() {
+    for (auto& joint : joints)
+        if (joint.alive && joint.active) world.removeConstraint(joint.constraint.get());
     for (auto& body : bodies)
         if (body.alive) unlinkBody(body);
     for (auto& collider : colliders)
@@ -424,6 +479,20 @@ std::uint32_t internal::WorldImpl::colliderOf(const btCollisionObject* object, i
 
 bool internal::WorldImpl::isStaticParty(int bodySlot) const {
     return bodySlot < 0 || bodies[bodySlot].kind == BodyKind::Static;
+}
+
+bool internal::WorldImpl::resting(std::uint32_t bodySlot) const {
+    if (bodySlot == kNone) return true;
+    const BodyRecord& body = bodies[bodySlot];
+    return body.kind == BodyKind::Static ||
+           (body.kind == BodyKind::Dynamic && body.rigid->getActivationState() == ISLAND_SLEEPING);
+}
+
+bool internal::WorldImpl::dormant(std::uint32_t body0, std::uint32_t body1) const {
+    const auto sleeping = [this](std::uint32_t slot) {
+        return slot != kNone && bodies[slot].kind == BodyKind::Dynamic;
+    };
+    return resting(body0) && resting(body1) && (sleeping(body0) || sleeping(body1));
 }
 
 bool internal::WorldImpl::mayTouch(std::uint32_t collider0, std::uint32_t collider1) const {
@@ -555,13 +624,18 @@ void internal::WorldImpl::linkObject(std::uint32_t colliderSlot, const btTransfo
 
 void internal::WorldImpl::rebuildLoose(std::uint32_t colliderSlot) {
     ColliderRecord& collider = colliders[colliderSlot];
+    if (collider.link != Link::None) wakeAround(*collider.object, collider.object->getWorldTransform());
     unlinkObject(collider);
     collider.child = -1;
-    if (collider.enabled) linkObject(colliderSlot, toBt(collider.pose), false);
+    if (collider.enabled) {
+        linkObject(colliderSlot, toBt(collider.pose), false);
+        wakeAround(*collider.object, collider.object->getWorldTransform());
+    }
 }
 
 void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
     BodyRecord& body = bodies[bodySlot];
+    if (body.rigid->isInWorld()) wakeAroundBody(body);
     unlinkBody(body);
 
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body.colliders.size()));
@@ -592,6 +666,7 @@ void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
         body.rigid->setCollisionShape(compound.get());
     body.compound = std::move(compound);
     applyKind(body);
+    applySleepThresholds(body);
 
     const bool moving = body.kind != BodyKind::Static;
     world.addRigidBody(body.rigid.get(), static_cast<int>(group), static_cast<int>(mask));
@@ -600,7 +675,7 @@ void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
         wake(body);
     else
         body.rigid->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-    wakeAll = true;
+    wakeAroundBody(body);
 
     const btTransform transform = bodyTransform(body);
     for (const auto slot : body.colliders) {
@@ -625,6 +700,26 @@ void internal::WorldImpl::applyKind(BodyRecord& body) {
     rigid.updateInertiaTensor();
     rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     applyGravity(body);
+}
+
+// A body rests when none of its points moves faster than Bullet's linear threshold (0.8 m/s): the turn
+// allowed is that speed over the body's reach from its origin, and never less than Bullet's own 1 rad/s.
+// So a big box must be as still as before, while a forearm may tremble (a few rad/s, a centimetre or two a
+// second at its surface) and still fall asleep with the ragdoll it belongs to.
+void internal::WorldImpl::applySleepThresholds(BodyRecord& body) {
+    float reach = 0.0f;
+    for (const auto slot : body.children) {
+        const ColliderRecord& collider = colliders[slot];
+        btVector3 centre;
+        btScalar radius = 0.0f;
+        collider.baked.shape->getBoundingSphere(centre, radius);
+        const btVector3 offset =
+            toBt(collider.pose.position) + quatRotate(toBt(glm::normalize(collider.pose.rotation)), centre);
+        reach = std::max(reach, offset.length() + radius);
+    }
+    const float angular =
+        reach > 0.0f ? std::max(kAngularSleepSpeed, kLinearSleepSpeed / reach) : kAngularSleepSpeed;
+    body.rigid->setSleepingThresholds(kLinearSleepSpeed, angular);
 }
 
 void internal::WorldImpl::applyGravity(BodyRecord& body) {
@@ -684,13 +779,70 @@ void internal::WorldImpl::wake(BodyRecord& body) {
     body.rigid->setDeactivationTime(0.0f);
 }
 
+void internal::WorldImpl::wakeAround(const btCollisionObject& object, const btTransform& transform) {
+    btVector3 min;
+    btVector3 max;
+    object.getCollisionShape()->getAabb(transform, min, max);
+    const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+    wakeRegions.emplace_back(min - margin, max + margin);
+}
+
+void internal::WorldImpl::wakeAroundBody(const BodyRecord& body) {
+    if (body.children.empty()) return; // an empty compound has no box
+    wakeAround(*body.rigid, bodyTransform(body));
+}
+
 void internal::WorldImpl::wakeSleepers() {
-    if (!wakeAll) return;
-    wakeAll = false;
-    for (auto& body : bodies)
-        if (body.alive && body.kind == BodyKind::Dynamic &&
-            body.rigid->getActivationState() == ISLAND_SLEEPING)
-            wake(body);
+    if (wakeRegions.empty()) return;
+    // The broadphase knows every object's box (a sleeping body's is where it fell asleep).
+    struct Waker final : btBroadphaseAabbCallback {
+        WorldImpl* world = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            const int slot = object->getUserIndex2();
+            if (object->getUserIndex() >= 0 || slot < 0) return true; // a collider's own object
+            BodyRecord& body = world->bodies[slot];
+            if (body.alive && body.kind == BodyKind::Dynamic &&
+                body.rigid->getActivationState() == ISLAND_SLEEPING)
+                wake(body);
+            return true;
+        }
+    } waker;
+    waker.world = this;
+    for (const auto& [min, max] : wakeRegions)
+        broadphase.aabbTest(min, max, waker);
+    wakeRegions.clear();
+}
+
+// A joint is solved while one of its bodies is dynamic; between two bodies that follow their poses (or a
+// kinematic body and the world) it has nothing to do and stays out of the solver.
+void internal::WorldImpl::updateJoint(std::uint32_t jointSlot) {
+    JointRecord& joint = joints[jointSlot];
+    const bool active = bodies[joint.body].kind == BodyKind::Dynamic ||
+                        (joint.connected != kNone && bodies[joint.connected].kind == BodyKind::Dynamic);
+    if (active == joint.active) return;
+    joint.active = active;
+    if (active) {
+        const bool keepApart = joint.connected != kNone && !joint.constraint->getUserConstraintId();
+        world.addConstraint(joint.constraint.get(), keepApart);
+    } else {
+        world.removeConstraint(joint.constraint.get());
+    }
+}
+
+void internal::WorldImpl::dropJoint(std::uint32_t jointSlot) {
+    JointRecord& joint = joints[jointSlot];
+    if (joint.active) world.removeConstraint(joint.constraint.get());
+    for (const std::uint32_t slot : {joint.body, joint.connected})
+        if (slot != kNone) std::erase(bodies[slot].joints, jointSlot);
+    for (const std::uint32_t slot : {joint.body, joint.connected})
+        if (slot != kNone && bodies[slot].alive) wake(bodies[slot]);
+    joint.constraint.reset();
+    joint.alive = false;
+    joint.active = false;
+    ++joint.generation;
+    freeJoints.push_back(jointSlot);
+    --liveJoints;
 }
 
 void internal::WorldImpl::blockEvents(std::uint32_t colliderSlot) {
@@ -711,11 +863,15 @@ void internal::WorldImpl::prepareBodies(float dt) {
         case BodyKind::Static:
             body.stepVelocity = glm::vec3(0.0f);
             break;
-        case BodyKind::Dynamic:
-            body.asleepAtStart = body.rigid->getActivationState() == ISLAND_SLEEPING;
+        case BodyKind::Dynamic: {
+            // A sleeping body's triggers stay where they were put when it fell asleep (a move from outside
+            // wakes it).
+            const bool asleep = body.rigid->getActivationState() == ISLAND_SLEEPING;
+            if (!asleep || !body.asleepAtStart) placeTriggers(body, body.rigid->getWorldTransform(), false);
+            body.asleepAtStart = asleep;
             body.stepVelocity = toGlm(body.rigid->getLinearVelocity());
-            placeTriggers(body, body.rigid->getWorldTransform(), false);
             break;
+        }
         case BodyKind::Kinematic: {
             // A kinematic body that stays put (most wait for the runner) has no velocity to work out.
             if (body.motion->target == body.rigid->getInterpolationWorldTransform()) {
@@ -755,6 +911,14 @@ void internal::WorldImpl::collectTouches() {
         // with the poses the step's collision detection used.
         const btCollisionObject* object0 = manifold->getBody0();
         const btCollisionObject* object1 = manifold->getBody1();
+        // Two parties at rest (a sleeping body on the ground, two sleeping bodies): nothing of the pair
+        // moved, so it touches as before; the tracker keeps it without a stay (a resting ragdoll costs no
+        // contact work).
+        const auto bodyOf = [](const btCollisionObject* o) {
+            const int body = o->getUserIndex2();
+            return body < 0 ? kNone : static_cast<std::uint32_t>(body);
+        };
+        if (dormant(bodyOf(object0), bodyOf(object1))) continue;
         if (!object0->getCollisionShape()->isCompound() && !object1->getCollisionShape()->isCompound()) {
             btVector3 min0, max0, min1, max1;
             object0->getCollisionShape()->getAabb(detectionTransform(*object0), min0, max0);
@@ -907,6 +1071,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     body.userData = desc.userData;
     body.colliders.clear();
     body.children.clear();
+    body.joints.clear();
     body.stepVelocity = glm::vec3(0.0f);
     body.compound = std::make_unique<btCompoundShape>();
     body.motion = std::make_unique<internal::TargetMotionState>(toBt(desc.pose));
@@ -927,9 +1092,11 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
 
 void PhysicsWorld::removeBody(BodyId id) {
     BodyRecord& body = impl_->bodyAt(id);
+    while (!body.joints.empty())
+        impl_->dropJoint(body.joints.back());
     const btTransform transform = impl_->bodyTransform(body);
+    impl_->wakeAroundBody(body);
     impl_->unlinkBody(body);
-    impl_->wakeAll = true;
     const std::vector<std::uint32_t> attached = std::move(body.colliders);
     body.colliders.clear();
     body.children.clear();
@@ -973,6 +1140,8 @@ void PhysicsWorld::setKind(BodyId id, BodyKind kind) {
     rigid.setInterpolationWorldTransform(transform);
     body.motion->target = transform;
     impl_->rebuildBody(id.slot);
+    for (const auto joint : std::vector<std::uint32_t>(body.joints))
+        impl_->updateJoint(joint);
 }
 
 void PhysicsWorld::setKinematic(BodyId id, bool kinematic) {
@@ -1051,6 +1220,7 @@ void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
 void PhysicsWorld::teleport(BodyId id, const Pose& pose) {
     checkPose(pose);
     BodyRecord& body = impl_->bodyAt(id);
+    if (body.kind != BodyKind::Dynamic) impl_->wakeAroundBody(body);
     const btTransform transform = toBt(pose);
     btRigidBody& rigid = *body.rigid;
     rigid.setWorldTransform(transform);
@@ -1062,7 +1232,7 @@ void PhysicsWorld::teleport(BodyId id, const Pose& pose) {
     if (body.kind == BodyKind::Dynamic)
         impl_->wake(body);
     else
-        impl_->wakeAll = true;
+        impl_->wakeAroundBody(body);
 }
 
 void PhysicsWorld::adjustPose(BodyId id, const Pose& pose) {
@@ -1176,15 +1346,15 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc) {
     ++impl_->liveColliders;
     if (collider.body != kNone) impl_->bodies[collider.body].colliders.push_back(slot);
     impl_->rebuild(slot);
-    impl_->wakeAll = true;
     return {slot, collider.generation};
 }
 
 void PhysicsWorld::removeCollider(ColliderId id) {
     ColliderRecord& collider = impl_->colliderAt(id);
+    if (collider.link != Link::None)
+        impl_->wakeAround(*collider.object, collider.object->getWorldTransform());
     impl_->unlinkObject(collider);
     impl_->blockEvents(id.slot);
-    impl_->wakeAll = true;
     collider.alive = false;
     if (collider.body != kNone) {
         auto& attached = impl_->bodies[collider.body].colliders;
@@ -1236,16 +1406,18 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     checkPose(pose);
     ColliderRecord& collider = impl_->colliderAt(id);
     collider.pose = pose;
-    impl_->wakeAll = true;
     if (collider.body == kNone) {
         if (collider.link != Link::None) {
+            impl_->wakeAround(*collider.object, collider.object->getWorldTransform());
             collider.object->setWorldTransform(toBt(pose));
             collider.object->setInterpolationWorldTransform(toBt(pose));
             impl_->updateAabb(collider);
+            impl_->wakeAround(*collider.object, collider.object->getWorldTransform());
         }
         return;
     }
     BodyRecord& body = impl_->bodies[collider.body];
+    impl_->wakeAroundBody(body);
     const bool isStatic = body.kind == BodyKind::Static;
     if (body.direct || (collider.child >= 0 && pose.position == glm::vec3(0.0f) &&
                         pose.rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) && body.children.size() == 1)) {
@@ -1254,6 +1426,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
         body.compound->updateChildTransform(collider.child, toBt(pose), true);
         impl_->updateMass(body);
         if (isStatic) impl_->world.updateSingleAabb(body.rigid.get());
+        impl_->wakeAroundBody(body);
     } else if (collider.link != Link::None) {
         const btTransform placed = impl_->bodyTransform(body) * toBt(pose);
         collider.object->setWorldTransform(placed);
@@ -1340,6 +1513,132 @@ bool PhysicsWorld::receivesEvents(ColliderId id) const {
 }
 
 // ---------------------------------------------------------------------------------------------------------
+// PhysicsWorld: joints
+
+namespace {
+
+void checkAngle(float angle, const char* what) {
+    if (!std::isfinite(angle)) throw PhysicsError(fmt::format("joint {} must be finite", what));
+}
+
+/// The relative turn of the joint's two frames, in the joint's frame (X = the axis).
+glm::quat frameTurn(const btTransform& bodyA, const btTransform& bodyB, const Pose& frameA,
+                    const Pose& frameB) {
+    const btTransform a = bodyA * toBt(frameA);
+    const btTransform b = bodyB * toBt(frameB);
+    return glm::normalize(toGlm((b.inverse() * a).getRotation()));
+}
+
+/// The turn about X of a rotation, in (-pi, pi].
+float turnAboutX(const glm::quat& q) {
+    float angle = 2.0f * std::atan2(q.x, q.w);
+    if (angle > glm::pi<float>()) angle -= 2.0f * glm::pi<float>();
+    if (angle <= -glm::pi<float>()) angle += 2.0f * glm::pi<float>();
+    return angle;
+}
+
+} // namespace
+
+JointId PhysicsWorld::createJoint(const JointDesc& desc) {
+    BodyRecord& body = impl_->bodyAt(desc.body);
+    BodyRecord* connected = desc.connectedBody.valid() ? &impl_->bodyAt(desc.connectedBody) : nullptr;
+    if (connected == &body) throw PhysicsError("a joint cannot join a body to itself");
+    checkPose(desc.frame);
+    checkPose(desc.connectedFrame);
+    checkAngle(desc.swing1, "swing1");
+    checkAngle(desc.swing2, "swing2");
+    checkAngle(desc.twist, "twist");
+    checkAngle(desc.lowerAngle, "lowerAngle");
+    checkAngle(desc.upperAngle, "upperAngle");
+    if (desc.kind == JointKind::ConeTwist && (desc.swing1 < 0.0f || desc.swing2 < 0.0f || desc.twist < 0.0f))
+        throw PhysicsError(fmt::format("cone-twist spans ({}, {}, {}) must not be negative", desc.swing1,
+                                       desc.swing2, desc.twist));
+    if (desc.kind == JointKind::Hinge && desc.lowerAngle > desc.upperAngle)
+        throw PhysicsError(
+            fmt::format("hinge limits {} .. {} are in the wrong order", desc.lowerAngle, desc.upperAngle));
+
+    std::uint32_t slot = 0;
+    if (!impl_->freeJoints.empty()) {
+        slot = impl_->freeJoints.back();
+        impl_->freeJoints.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(impl_->joints.size());
+        impl_->joints.emplace_back();
+    }
+    JointRecord& joint = impl_->joints[slot];
+    joint.alive = true;
+    joint.active = false;
+    joint.kind = desc.kind;
+    joint.body = desc.body.slot;
+    joint.connected = connected ? desc.connectedBody.slot : kNone;
+    joint.frame = desc.frame;
+    joint.connectedFrame = desc.connectedFrame;
+
+    btRigidBody& a = *body.rigid;
+    btRigidBody& b = connected ? *connected->rigid : btTypedConstraint::getFixedBody();
+    const btTransform frameA = toBt(desc.frame);
+    const btTransform frameB = toBt(desc.connectedFrame);
+    if (desc.kind == JointKind::ConeTwist) {
+        // Bullet's cone-twist: twist about X, swing span 1 about Z, span 2 about Y.
+        auto cone = std::make_unique<btConeTwistConstraint>(a, b, frameA, frameB);
+        // The limit eases in over the last fifth of each span instead of standing as a wall there: a limb
+        // lying against its limit then settles instead of chattering on it (and never falls asleep).
+        cone->setLimit(desc.swing2, desc.swing1, desc.twist, 0.8f);
+        joint.constraint = std::move(cone);
+    } else {
+        // Bullet's hinge turns about Z of its frames: turn ours (X = the axis) so that its Z is our X.
+        const btTransform toZ(btQuaternion(btVector3(0, 1, 0), glm::half_pi<float>()), btVector3(0, 0, 0));
+        auto hinge = std::make_unique<btHingeConstraint>(a, b, frameA * toZ, frameB * toZ);
+        // Bullet's hinge angle is ours: the body's frame turned against the connected one.
+        if (desc.useLimits)
+            hinge->setLimit(desc.lowerAngle, desc.upperAngle);
+        else
+            hinge->setLimit(1.0f, -1.0f); // low above high: free
+        joint.constraint = std::move(hinge);
+    }
+    // The user id says whether the joined bodies collide (0: they do not).
+    joint.constraint->setUserConstraintId(desc.collideConnected ? 1 : 0);
+    body.joints.push_back(slot);
+    if (connected) connected->joints.push_back(slot);
+
+    ++impl_->liveJoints;
+    impl_->updateJoint(slot);
+    impl_->wake(body);
+    if (connected) impl_->wake(*connected);
+    return {slot, joint.generation};
+}
+
+void PhysicsWorld::removeJoint(JointId id) {
+    if (!isAlive(id))
+        throw PhysicsError(fmt::format("stale or empty joint handle (slot {}, generation {})",
+                                       static_cast<std::int64_t>(id.valid() ? id.slot : -1), id.generation));
+    impl_->dropJoint(id.slot);
+}
+
+bool PhysicsWorld::isAlive(JointId id) const {
+    return id.slot < impl_->joints.size() && impl_->joints[id.slot].alive &&
+           impl_->joints[id.slot].generation == id.generation;
+}
+
+float PhysicsWorld::jointAngle(JointId id) const {
+    if (!isAlive(id))
+        throw PhysicsError(fmt::format("stale or empty joint handle (slot {}, generation {})",
+                                       static_cast<std::int64_t>(id.valid() ? id.slot : -1), id.generation));
+    const JointRecord& joint = impl_->joints[id.slot];
+    const btTransform a = impl_->bodyTransform(impl_->bodies[joint.body]);
+    const btTransform b = joint.connected == kNone ? btTransform::getIdentity()
+                                                   : impl_->bodyTransform(impl_->bodies[joint.connected]);
+    return turnAboutX(frameTurn(a, b, joint.frame, joint.connectedFrame));
+}
+
+bool PhysicsWorld::isJointActive(JointId id) const {
+    if (!isAlive(id))
+        throw PhysicsError(fmt::format("stale or empty joint handle (slot {}, generation {})",
+                                       static_cast<std::int64_t>(id.valid() ? id.slot : -1), id.generation));
+    return impl_->joints[id.slot].active;
+}
+
+// ---------------------------------------------------------------------------------------------------------
 // PhysicsWorld: stepping and queries
 
 std::vector<ContactEvent> PhysicsWorld::step(float dt) {
@@ -1354,7 +1653,13 @@ std::vector<ContactEvent> PhysicsWorld::step(float dt) {
     // No sub-steps: exactly one step of dt (the glue runs the fixed-step accumulator).
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->collectTouches();
-    return impl_->tracker.update(impl_->touches, [this](ColliderId id) { return isAlive(id); });
+    return impl_->tracker.update(
+        impl_->touches, [this](ColliderId id) { return isAlive(id); },
+        [this](ColliderId a, ColliderId b) {
+            return isAlive(a) && isAlive(b) && impl_->colliders[a.slot].enabled &&
+                   impl_->colliders[b.slot].enabled &&
+                   impl_->dormant(impl_->colliders[a.slot].body, impl_->colliders[b.slot].body);
+        });
 }
 
 std::optional<RayHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
@@ -1379,6 +1684,10 @@ std::size_t PhysicsWorld::bodyCount() const {
 
 std::size_t PhysicsWorld::colliderCount() const {
     return impl_->liveColliders;
+}
+
+std::size_t PhysicsWorld::jointCount() const {
+    return impl_->liveJoints;
 }
 
 } // namespace engine::physics

@@ -10,6 +10,7 @@
 #include "engine/physics/ColliderDesc.h"
 #include "engine/physics/ContactEvent.h"
 #include "engine/physics/Ids.h"
+#include "engine/physics/JointDesc.h"
 #include "engine/physics/LayerSettings.h"
 #include "engine/physics/PhysicsError.h"
 #include "engine/physics/Pose.h"
@@ -154,6 +155,24 @@ class PhysicsWorld {
     ///         skips the collider's remaining events of the step it is dispatching. Never throws.
     bool receivesEvents(ColliderId collider) const;
 
+    // joints
+
+    /// Join a body to another (or to a fixed point in the world). A joint works while at least one of
+    /// its bodies is dynamic and rests otherwise (kinematic bodies follow their poses and carry it);
+    /// it comes back by itself when a body turns dynamic again. Removing either body removes the joint.
+    /// @return the new joint. @throws PhysicsError on a bad description (see JointDesc)
+    JointId createJoint(const JointDesc& desc);
+    /// Remove a joint; its bodies move freely from the next step. @throws PhysicsError on a stale handle
+    void removeJoint(JointId joint);
+    /// @return true while the joint exists (false for removed and empty handles, and once a body of it
+    ///         was removed)
+    bool isAlive(JointId joint) const;
+    /// @return the joint's current angle in radians: a hinge's turn about its axis, a cone-twist's
+    ///         twist about its axis (0 at rest). @throws PhysicsError on a stale handle
+    float jointAngle(JointId joint) const;
+    /// @return whether the joint takes part in the steps: false while neither body is dynamic
+    bool isJointActive(JointId joint) const;
+
     // stepping
 
     /// Advance exactly dt seconds (dt > 0) and return the step's contact events, sorted by (kind, a, b)
@@ -176,6 +195,7 @@ class PhysicsWorld {
 
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;
+    std::size_t jointCount() const;
 
   private:
     std::unique_ptr<internal::WorldImpl> impl_;

@@ -30,8 +30,8 @@ class Physics {
                                              bool hitTriggers = false);
 };
 
-/// Register "Collider", "BoxCollider", "SphereCollider", "CapsuleCollider" and "Rigidbody" with their
-/// scene fields in the class registry.
+/// Register "Collider", "BoxCollider", "SphereCollider", "CapsuleCollider", "Rigidbody", "Joint",
+/// "CharacterJoint" and "HingeJoint" with their scene fields in the class registry.
 void registerBodiesClasses();
 
 } // namespace engine

@@ -5,7 +5,10 @@
 #include "engine/core/Transform.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsError.h"
+#include "engine/physics/components/CharacterJoint.h"
 #include "engine/physics/components/Collider.h"
+#include "engine/physics/components/HingeJoint.h"
+#include "engine/physics/components/Joint.h"
 #include "engine/physics/components/Physics.h"
 #include "engine/physics/components/Rigidbody.h"
 #include "engine/scene/Assets.h"
@@ -133,6 +136,8 @@ PhysicsSystem::~PhysicsSystem() {
         c->registered_ = false, c->id_ = {}, c->stamp_ = 0;
     for (Rigidbody* b : bodies_)
         b->registered_ = false, b->id_ = {}, b->stamp_ = 0;
+    for (Joint* j : joints_)
+        j->registered_ = false, j->id_ = {}, j->attachment_ = 0;
     if (current_ == this) current_ = nullptr;
 }
 
@@ -176,6 +181,27 @@ void PhysicsSystem::remove(Rigidbody& b) {
     b.hasPath_ = false;
     if (b.registered_) std::erase(bodies_, &b);
     b.registered_ = false;
+}
+
+void PhysicsSystem::add(Joint& j) {
+    if (!j.registered_) {
+        j.registered_ = true;
+        joints_.push_back(&j);
+    }
+    j.attachment_ = 0;
+}
+
+void PhysicsSystem::remove(Joint& j) {
+    dropJoint(j);
+    if (j.registered_) std::erase(joints_, &j);
+    j.registered_ = false;
+}
+
+void PhysicsSystem::dropJoint(Joint& j) {
+    if (j.id_.valid() && world_->isAlive(j.id_)) world_->removeJoint(j.id_);
+    j.id_ = {};
+    j.madeFor_ = j.madeConnected_ = nullptr;
+    j.attachment_ = 0;
 }
 
 void PhysicsSystem::syncEnabled(Collider& c) {
@@ -387,6 +413,62 @@ void PhysicsSystem::syncCollider(Collider& c) {
     }
 }
 
+// A joint is looked at again only when a body came, went or was switched on or off (or its rest pose was
+// taken again): a made joint that nothing touched costs one comparison per step.
+void PhysicsSystem::syncJoint(Joint& j) {
+    if (j.isDestroyed()) {
+        remove(j);
+        return;
+    }
+    if (!j.active_ || j.attachment_ == attachment_) return;
+    j.attachment_ = attachment_;
+    Rigidbody* own = j.getComponent<Rigidbody>();
+    Rigidbody* connected = j.connectedBody.get();
+    const bool wantsConnected = j.connectedBody.handle().index != 0;
+    const bool ownReady = own && !own->isDestroyed();
+    const bool connectedReady = !wantsConnected || (connected && !connected->isDestroyed());
+    if (j.id_.valid() && world_->isAlive(j.id_) && j.madeFor_ == own && j.madeConnected_ == connected &&
+        ownReady && connectedReady)
+        return;
+    dropJoint(j);
+    j.attachment_ = attachment_;
+    if (!own) {
+        if (!j.reported_) {
+            j.reported_ = true;
+            Log::error(fmt::format("Joint of \"{}\": its object has no Rigidbody; it joins nothing",
+                                   j.gameObject().name()));
+        }
+        return;
+    }
+    // A connected body that was set and is gone (or switched off) leaves the joint broken, not pinned to
+    // the world.
+    if (!ownReady || !connectedReady || own == connected) return;
+    try {
+        const physics::BodyId body = ensureBody(*own);
+        const physics::BodyId other = connected ? ensureBody(*connected) : physics::BodyId{};
+        if (!body.valid() || (connected && !other.valid())) return;
+        if (!j.hasRest_ || j.restConnected_ != connected) {
+            j.captureRestPose();
+            j.attachment_ = attachment_;
+        }
+        physics::JointDesc d;
+        j.describe(d);
+        d.body = body;
+        d.connectedBody = other;
+        d.frame.position = j.transform().lossyScale() * j.anchor;
+        d.frame.rotation = Joint::frameRotation(j.axis, j.secondaryAxis());
+        // The frame as the connected body (or the world) sees it at rest.
+        d.connectedFrame.position = j.rest_.position + j.rest_.rotation * d.frame.position;
+        d.connectedFrame.rotation = glm::normalize(j.rest_.rotation * d.frame.rotation);
+        d.collideConnected = j.enableCollision;
+        j.id_ = world_->createJoint(d);
+        j.madeFor_ = own;
+        j.madeConnected_ = connected;
+    } catch (const physics::PhysicsError& e) {
+        reportOnce(j, "Joint", e.what());
+    }
+}
+
 void PhysicsSystem::sync() {
     gPoses.clear();
     // A removed component leaves its list during its own sync; the next one moves into its place.
@@ -399,6 +481,11 @@ void PhysicsSystem::sync() {
         Collider* c = colliders_[i];
         syncCollider(*c);
         if (i < colliders_.size() && colliders_[i] == c) ++i;
+    }
+    for (std::size_t i = 0; i < joints_.size();) {
+        Joint* j = joints_[i];
+        syncJoint(*j);
+        if (i < joints_.size() && joints_[i] == j) ++i;
     }
 }
 
@@ -586,6 +673,11 @@ void Rigidbody::setKinematic(bool kinematic) {
     }
 }
 
+bool Rigidbody::isSleeping() const {
+    auto* s = PhysicsSystem::current();
+    return s && id_.valid() && s->world().isAlive(id_) && s->world().isSleeping(id_);
+}
+
 glm::vec3 Rigidbody::velocity() const {
     auto* s = PhysicsSystem::current();
     if (!s || !id_.valid() || !s->world().isAlive(id_))
@@ -668,6 +760,22 @@ void registerBodiesClasses() {
         .field("radius", &CapsuleCollider::radius)
         .field("height", &CapsuleCollider::height)
         .field("direction", &CapsuleCollider::direction);
+    ClassBuilder<Joint>("Joint", true)
+        .field("connectedBody", &Joint::connectedBody)
+        .field("anchor", &Joint::anchor)
+        .field("axis", &Joint::axis)
+        .field("enableCollision", &Joint::enableCollision);
+    ClassBuilder<CharacterJoint>("CharacterJoint")
+        .base("Joint")
+        .field("swingAxis", &CharacterJoint::swingAxis)
+        .field("swing1Limit", &CharacterJoint::swing1Limit)
+        .field("swing2Limit", &CharacterJoint::swing2Limit)
+        .field("twistLimit", &CharacterJoint::twistLimit);
+    ClassBuilder<HingeJoint>("HingeJoint")
+        .base("Joint")
+        .field("useLimits", &HingeJoint::useLimits)
+        .field("minAngle", &HingeJoint::minAngle)
+        .field("maxAngle", &HingeJoint::maxAngle);
     ClassBuilder<Rigidbody>("Rigidbody")
         .field("mass", &Rigidbody::mass)
         .field("useGravity", &Rigidbody::useGravity)

@@ -17,6 +17,7 @@
 namespace engine {
 
 class Collider;
+class Joint;
 class Rigidbody;
 
 /// The physics system of the world; the latest one made is current() until it is destroyed. Owns its
@@ -60,6 +61,12 @@ class PhysicsSystem : public System {
     physics::BodyId ensureBody(Rigidbody& b);
     /// Enable or disable the collider's physics collider to match isActiveAndEnabled (no-op without one).
     void syncEnabled(Collider& c);
+    /// Register the joint (once); its physics joint is made by the next step once both bodies exist.
+    void add(Joint& j);
+    /// Remove the joint's physics joint (if any) and forget the component.
+    void remove(Joint& j);
+    /// Remove the joint's physics joint (if any); it is made again when the joint is enabled.
+    void dropJoint(Joint& j);
     /// A body was switched on or off: colliders look for their body again at the next step.
     void bodyChanged() { ++attachment_; }
     /// @return the collider component of a physics collider id, or null
@@ -71,6 +78,7 @@ class PhysicsSystem : public System {
     void sync();
     void syncBody(Rigidbody& b);
     void syncCollider(Collider& c);
+    void syncJoint(Joint& j);
     void writeBack();
     void dispatch(const std::vector<physics::ContactEvent>& events);
     void deliver(const physics::ContactEvent& event, Collider& self, Collider* other, bool mirrored);
@@ -78,6 +86,7 @@ class PhysicsSystem : public System {
     std::unique_ptr<physics::PhysicsWorld> world_;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    std::vector<Joint*> joints_;
     /// Grows whenever a body comes, goes, is switched on or off: colliders then look for their body again.
     std::uint64_t attachment_ = 1;
     Collision collision_; ///< filled for each solid contact event (its point list keeps its storage)

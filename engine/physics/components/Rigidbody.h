@@ -49,6 +49,12 @@ class Rigidbody : public Component {
     /// Acceleration and VelocityChange are not scaled by inertia. Ignored while kinematic or inactive.
     void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
+    /// @return true while the physics body sleeps: a dynamic body that came to rest and slept through the
+    ///         whole last step (its transform is then left alone); false before the body exists
+    bool isSleeping() const;
+    /// @return the physics body, or an empty handle before it is made
+    physics::BodyId bodyId() const { return id_; }
+
     /// Register with the running physics system; the body is made on its next step.
     void onEnable() override;
     /// Does nothing: the physics body stays and keeps moving while the component is disabled.

@@ -25,8 +25,9 @@ void addPoint(ContactEvent& event, const ContactPoint& point) {
 
 } // namespace
 
-std::vector<ContactEvent> ContactTracker::update(std::vector<Touch>& touches,
-                                                 const std::function<bool(ColliderId)>& isAlive) {
+std::vector<ContactEvent>
+ContactTracker::update(std::vector<Touch>& touches, const std::function<bool(ColliderId)>& isAlive,
+                       const std::function<bool(ColliderId, ColliderId)>& isDormant) {
     // By pair, then in the order found: the places are sorted, not the touches themselves.
     order_.resize(touches.size());
     for (std::size_t i = 0; i < touches.size(); ++i)
@@ -53,13 +54,21 @@ std::vector<ContactEvent> ContactTracker::update(std::vector<Touch>& touches,
             emit(pair.trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit, pair);
     };
 
+    // A pair that was not seen this step ends, unless both its parties rest (then it was not looked for).
+    const auto missing = [&](const Ongoing& pair) {
+        if (isDormant && isDormant(pair.a, pair.b))
+            next_.push_back(pair);
+        else
+            exitOf(pair);
+    };
+
     std::size_t old = 0;
     for (std::size_t i = 0; i < touches.size();) {
         const Touch& first = touch(i);
         const Ongoing pair{first.a, first.b, first.trigger, first.userDataA, first.userDataB};
 
         for (; old < ongoing_.size() && pairLess(ongoing_[old].a, ongoing_[old].b, pair.a, pair.b); ++old)
-            exitOf(ongoing_[old]);
+            missing(ongoing_[old]);
         bool entering = true;
         if (old < ongoing_.size() && ongoing_[old].a == pair.a && ongoing_[old].b == pair.b) {
             // A collider that turned trigger (or back) while touching ends one kind of contact and starts the
@@ -91,7 +100,7 @@ std::vector<ContactEvent> ContactTracker::update(std::vector<Touch>& touches,
         next_.push_back(pair);
     }
     for (; old < ongoing_.size(); ++old)
-        exitOf(ongoing_[old]);
+        missing(ongoing_[old]);
     ongoing_.swap(next_);
 
     std::vector<ContactEvent> events;

@@ -30,10 +30,12 @@ struct Touch {
 class ContactTracker {
   public:
     /// Compare this step's touches with the last step's pairs. Exits are dropped when neither collider
-    /// is alive any more.
+    /// is alive any more. An ongoing pair missing from the touches for which isDormant is true (both of
+    /// its parties rest: nothing of it moved) goes on touching silently: no stay, no exit.
     /// @return the step's events sorted by (kind, a, b)
     std::vector<ContactEvent> update(std::vector<Touch>& touches,
-                                     const std::function<bool(ColliderId)>& isAlive);
+                                     const std::function<bool(ColliderId)>& isAlive,
+                                     const std::function<bool(ColliderId, ColliderId)>& isDormant = {});
 
     /// @return the number of pairs touching after the last update
     std::size_t ongoingCount() const { return ongoing_.size(); }

@@ -98,9 +98,17 @@ TEST(BodyMotion, RestingBodiesSleepWithTheirContactsAndWakeWhenDisturbed) {
     };
     settle();
     const Pose rest = world.pose(box);
-    for (int i = 0; i < 5; ++i)
-        EXPECT_TRUE(touching(world.step(kStep))) << "a sleeping body's contact stays";
+    // Asleep, the body keeps its contact without a word: no stay (nothing moved) and no exit.
+    for (int i = 0; i < 5; ++i) {
+        const auto events = world.step(kStep);
+        EXPECT_TRUE(events.empty()) << test::kindsOf(events);
+    }
     EXPECT_EQ(world.pose(box), rest);
+    // Woken, it reports the same contact again: stays, and no second enter.
+    world.addImpulse(box, {0.0f, 0.0f, 0.2f});
+    const auto woken = world.step(kStep);
+    EXPECT_TRUE(touching(woken)) << "a sleeping body's contact stays";
+    EXPECT_EQ(test::kindsOf(woken), "CollisionStay");
 
     // clang-format off
     const std::vector<std::pair<const char*, std::function<void()>>> disturbances = {
@@ -275,4 +283,48 @@ TEST(BodyMotion, GravityFollowsTheWorldSettingAndTheBodyFlag) {
 }
 
 } // namespace
+} // namespace engine::physics
+
+namespace engine::physics {
+
+TEST(BodyMotion, AChangeWakesTheSleepersAroundItAndNoOthers) {
+    // clang-format off
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsWorld&, ColliderId far, ColliderId near, BodyId mover)> change;
+        bool wakes;
+    };
+    const std::vector<Case> cases = {
+        {"a collider made far away",     [](PhysicsWorld& w, ColliderId, ColliderId, BodyId) { w.createCollider(test::boxAt(at(20.0f, 1.0f), 0.5f)); }, false},
+        {"a far collider removed",       [](PhysicsWorld& w, ColliderId far, ColliderId, BodyId) { w.removeCollider(far); }, false},
+        {"a far collider moved",         [](PhysicsWorld& w, ColliderId far, ColliderId, BodyId) { w.setColliderPose(far, at(25.0f, 1.0f)); }, false},
+        {"a far collider disabled",      [](PhysicsWorld& w, ColliderId far, ColliderId, BodyId) { w.setEnabled(far, false); }, false},
+        {"a far kinematic body jumps",   [](PhysicsWorld& w, ColliderId, ColliderId, BodyId mover) { w.teleport(mover, at(-25.0f, 1.0f)); }, false},
+        {"a collider made beside it",    [](PhysicsWorld& w, ColliderId, ColliderId, BodyId) { w.createCollider(test::boxAt(at(1.0f, 1.2f), 0.45f)); }, true},
+        {"the ground under it removed",  [](PhysicsWorld& w, ColliderId, ColliderId near, BodyId) { w.removeCollider(near); }, true},
+        {"the ground under it disabled", [](PhysicsWorld& w, ColliderId, ColliderId near, BodyId) { w.setEnabled(near, false); }, true},
+        {"a kinematic body jumps to it", [](PhysicsWorld& w, ColliderId, ColliderId, BodyId mover) { w.teleport(mover, at(0.0f, 1.95f)); }, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsWorld world;
+        ColliderDesc floor = test::boxAt(at(0.0f), 0.5f);
+        floor.shape = BoxShape{{2.0f, 0.5f, 2.0f}};
+        const ColliderId ground = world.createCollider(floor);
+        const ColliderId far = world.createCollider(test::boxAt(at(20.0f, 0.0f), 0.5f));
+        const BodyId mover = test::makeBody(world, BodyKind::Kinematic, at(-20.0f, 1.0f));
+        world.createCollider(test::boxAt(Pose{}, 0.5f, mover));
+        const BodyId box = test::makeBody(world, BodyKind::Dynamic, at(0.0f, 1.2f));
+        world.createCollider(test::boxAt(Pose{}, 0.5f, box));
+        for (int i = 0; i < 300 && !world.isSleeping(box); ++i)
+            world.step(kStep);
+        ASSERT_TRUE(world.isSleeping(box));
+        c.change(world, far, ground, mover);
+        world.step(kStep);
+        world.step(kStep);
+        EXPECT_EQ(!world.isSleeping(box), c.wakes);
+    }
+}
+
 } // namespace engine::physics

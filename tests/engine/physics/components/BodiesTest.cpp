@@ -3,7 +3,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
+#include "engine/physics/components/CharacterJoint.h"
 #include "engine/physics/components/Collider.h"
+#include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/Physics.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/Rigidbody.h"
@@ -301,4 +303,73 @@ TEST_F(BodiesTest, APoseThePhysicsWorldRefusesIsLoggedAgainstItsComponentAndPlay
         reports += e.message.find("of \"Huge\": ") != std::string::npos;
     EXPECT_GE(reports, 1) << "the error names the object";
     EXPECT_LE(reports, 2) << "once per component, not every step";
+}
+
+TEST_F(BodiesTest, JointComponentsHoldTheirBodiesFromTheRestPoseAndGoWithThem) {
+    LogCapture log;
+    // A kinematic shoulder with an upper arm on a cone-twist and a forearm on a hinge, all hanging down.
+    SceneObject& shoulder = world.createObject("Shoulder");
+    shoulder.transform().setPosition({0, 3, 0});
+    shoulder.addComponent<SphereCollider>().radius = 0.1f;
+    auto& top = shoulder.addComponent<Rigidbody>();
+    top.isKinematic = true;
+    SceneObject& arm = world.createObject("Arm", &shoulder.transform());
+    arm.transform().setLocalPosition({0, -0.3f, 0});
+    arm.addComponent<CapsuleCollider>().radius = 0.05f;
+    arm.getComponent<CapsuleCollider>()->height = 0.5f;
+    auto& upper = arm.addComponent<Rigidbody>();
+    upper.isKinematic = true;
+    auto& cone = arm.addComponent<CharacterJoint>();
+    cone.connectedBody = &top;
+    cone.anchor = {0, 0.3f, 0};
+    cone.axis = {0, -1, 0};
+    cone.swing1Limit = cone.swing2Limit = 30.0f;
+    SceneObject& forearm = world.createObject("Forearm", &arm.transform());
+    forearm.transform().setLocalPosition({0, -0.6f, 0});
+    forearm.addComponent<CapsuleCollider>().radius = 0.05f;
+    forearm.getComponent<CapsuleCollider>()->height = 0.5f;
+    auto& lower = forearm.addComponent<Rigidbody>();
+    lower.isKinematic = true;
+    auto& elbow = forearm.addComponent<HingeJoint>();
+    elbow.connectedBody = &upper;
+    elbow.anchor = {0, 0.3f, 0};
+    elbow.minAngle = -120.0f;
+    elbow.maxAngle = 0.0f;
+    SceneObject& loose = world.createObject("No body");
+    loose.addComponent<HingeJoint>();
+    steps(2);
+    ASSERT_TRUE(cone.jointId().valid());
+    ASSERT_TRUE(elbow.jointId().valid());
+    EXPECT_FALSE(physics.world().isJointActive(cone.jointId())) << "both kinematic: the joint waits";
+    EXPECT_EQ(log.of(LogLevel::Error).size(), 1u) << "a joint without a body says so once";
+
+    // Let the limbs go with a push forward: they swing, the anchors hold, the limits hold.
+    const glm::vec3 wrist = forearm.transform().transformPoint({0, -0.3f, 0});
+    upper.setKinematic(false);
+    lower.setKinematic(false);
+    steps(1);
+    EXPECT_LT(glm::length(forearm.transform().transformPoint({0, -0.3f, 0}) - wrist), 0.05f)
+        << "the switch keeps the pose";
+    lower.AddForce({0, 0, 2}, ForceMode::Impulse);
+    float swing = 0.0f, bend = 0.0f, gap = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        steps(1);
+        const glm::vec3 down = arm.transform().rotation() * glm::vec3(0, -1, 0);
+        swing = std::max(swing, glm::degrees(std::acos(std::clamp(-down.y, -1.0f, 1.0f))));
+        bend = std::min(bend, elbow.angle());
+        gap = std::max(gap, glm::length(arm.transform().transformPoint({0, 0.3f, 0}) - glm::vec3(0, 3, 0)));
+    }
+    EXPECT_GT(swing, 10.0f) << "it swings";
+    EXPECT_LT(swing, 36.0f) << "within the cone";
+    EXPECT_GT(bend, -126.0f) << "within the hinge";
+    EXPECT_LT(gap, 0.05f) << "the shoulder holds";
+
+    // Removing the upper arm's body takes both of its joints; the forearm falls free.
+    world.destroy(upper);
+    steps(1);
+    EXPECT_FALSE(physics.world().isAlive(cone.jointId()));
+    EXPECT_FALSE(physics.world().isAlive(elbow.jointId()));
+    const float y = forearm.transform().position().y;
+    steps(20);
+    EXPECT_LT(forearm.transform().position().y, y - 0.5f);
 }
