@@ -75,6 +75,14 @@ bool RenderSystem::isVisible(const MeshRenderer& renderer, const Camera& camera)
     return engine::isVisible(bounds, camera.projectionMatrix() * camera.viewMatrix());
 }
 
+MeshFilter* RenderSystem::filterOf(MeshRenderer& renderer) {
+    // Components are only ever appended, so the first filter stays the first one while it lives.
+    if (Entity* kept = HandleTable::resolve(renderer.filter_)) return static_cast<MeshFilter*>(kept);
+    MeshFilter* found = renderer.getComponent<MeshFilter>();
+    renderer.filter_ = found ? found->handle() : Handle{};
+    return found;
+}
+
 MeshHandle RenderSystem::meshOf(MeshFilter& filter) {
     if (filter.meshOwner_ != serial_ || filter.meshName_ != filter.mesh.name) {
         filter.meshHandle_ = mesh(filter.mesh.name);
@@ -98,7 +106,7 @@ void RenderSystem::afterLateTicks() {
         std::vector<Aabb> bounds(renderers.size());
         std::vector<char> drawn(renderers.size(), 0);
         for (std::size_t i = 0; i < renderers.size(); ++i) {
-            MeshFilter* mf = renderers[i]->getComponent<MeshFilter>();
+            MeshFilter* mf = filterOf(*renderers[i]);
             if (!mf || !mf->mesh) continue;
             try {
                 bounds[i] = r.meshBounds(meshOf(*mf)).transformed(renderers[i]->transform().localToWorld());
@@ -145,7 +153,7 @@ void RenderSystem::afterLateTicks() {
         r.setCamera(rc);
         for (std::size_t i = 0; i < renderers.size(); ++i) {
             MeshRenderer* mr = renderers[i];
-            MeshFilter* mf = mr->getComponent<MeshFilter>();
+            MeshFilter* mf = filterOf(*mr);
             if (!mf || !mf->mesh) continue;
             Material m;
             m.color = mr->color();

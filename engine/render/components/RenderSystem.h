@@ -58,6 +58,8 @@ class RenderSystem : public System {
   private:
     /// Run the visibility hooks of the renderers whose visibility changed (seen[i] for renderers[i]).
     void reportVisibility(const std::vector<MeshRenderer*>& renderers, const std::vector<char>& seen);
+    /// @return the renderer's MeshFilter (getComponent, kept while that filter lives), or null
+    static MeshFilter* filterOf(MeshRenderer& renderer);
     /// @return the mesh of the filter, through the filter's kept handle while its name stays the same
     MeshHandle meshOf(MeshFilter& filter);
 

@@ -90,10 +90,13 @@ TEST_F(KeptStateTest, KeptWorldPosesFollowEveryChangeUpTheChainBitForBit) {
         (void)leaf.localToWorld(); // kept before the change
         c.change();
         for (const Transform* t : {&top, &mid, &leaf}) {
-            EXPECT_TRUE(sameBits(t->localToWorld(), chainMatrix(*t))) << c.what << ": " << t->gameObject().name();
-            EXPECT_TRUE(sameBits(t->rotation(), chainRotation(*t))) << c.what << ": " << t->gameObject().name();
-            const glm::vec3 p = t->parent() ? glm::vec3(chainMatrix(*t->parent()) * glm::vec4(t->localPosition(), 1))
-                                            : t->localPosition();
+            EXPECT_TRUE(sameBits(t->localToWorld(), chainMatrix(*t)))
+                << c.what << ": " << t->gameObject().name();
+            EXPECT_TRUE(sameBits(t->rotation(), chainRotation(*t)))
+                << c.what << ": " << t->gameObject().name();
+            const glm::vec3 p = t->parent()
+                                    ? glm::vec3(chainMatrix(*t->parent()) * glm::vec4(t->localPosition(), 1))
+                                    : t->localPosition();
             EXPECT_TRUE(sameBits(t->position(), p)) << c.what << ": " << t->gameObject().name();
         }
     }
