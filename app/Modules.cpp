@@ -72,8 +72,10 @@ void openModules(Runtime& runtime, const Options& options, bool withRendering) {
     runtime.addSystem(std::make_unique<engine::TweenDriver>());
     runtime.addSystem(std::make_unique<engine::PhysicsSystem>());
     runtime.addSystem(std::make_unique<engine::CameraBrain>());
-    runtime.addSystem(std::make_unique<engine::RenderSystem>(
-        withRendering ? engine::Renderer::Backend::OpenGl : engine::Renderer::Backend::Headless));
+    auto render = std::make_unique<engine::RenderSystem>(withRendering ? engine::Renderer::Backend::OpenGl
+                                                                       : engine::Renderer::Backend::Headless);
+    render->setVisibilityOnly(!withRendering); // a run without a window needs only the visibility hooks
+    runtime.addSystem(std::move(render));
     runtime.addSystem(std::make_unique<engine::UiSystem>()); // after the render system: it draws through it
     // Only a played window is heard; headless runs, screenshots and validation run silent.
     const bool heard = withRendering && !options.screenshot;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -11,6 +12,8 @@ struct Tables {
     std::deque<ClassInfo> classes; // stable addresses
     std::map<std::string, ClassInfo*> byName;
     std::map<std::type_index, ClassInfo*> byType;
+    std::unordered_map<std::type_index, std::uint32_t> ids; // class ids of every type seen
+    std::vector<std::uint8_t> hooks;                        // by class id
 };
 Tables& tables() {
     static Tables t;
@@ -82,6 +85,24 @@ bool ClassRegistry::isA(const ClassInfo& info, const std::string& ancestorName) 
          c = c->baseName.empty() ? nullptr : find(c->baseName), ++depth)
         if (c->name == ancestorName) return true;
     return false;
+}
+
+std::uint32_t ClassRegistry::idOf(std::type_index type) {
+    Tables& t = tables();
+    auto [it, fresh] = t.ids.try_emplace(type, static_cast<std::uint32_t>(t.hooks.size()));
+    if (fresh) t.hooks.push_back(Component::kAllHooks);
+    return it->second;
+}
+
+std::uint32_t ClassRegistry::noteHooks(std::type_index type, std::uint8_t hooks) {
+    std::uint32_t id = idOf(type);
+    tables().hooks[id] = hooks;
+    return id;
+}
+
+std::uint8_t ClassRegistry::hooksOf(std::uint32_t id) {
+    const auto& h = tables().hooks;
+    return id < h.size() ? h[id] : static_cast<std::uint8_t>(Component::kAllHooks);
 }
 
 std::vector<std::string> ClassRegistry::names() {

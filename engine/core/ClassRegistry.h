@@ -2,6 +2,7 @@
 // Registry of component and settings classes by name: factories, fields read from assets, and
 // named operations (invoke-by-name and event lists use the same registry).
 
+#include "engine/core/Component.h"
 #include "engine/core/Reflect.h"
 
 #include <functional>
@@ -51,6 +52,14 @@ class ClassRegistry {
     /// Register a class; a name registered before is replaced by the new entry (the newest wins).
     /// @return the stored entry, at an address that stays valid
     static ClassInfo& add(ClassInfo info);
+
+    /// @return the class id of a C++ type: a small number, the same for the whole process, given to
+    ///         every type on first sight, registered by name or not (type checks and hook lists use it)
+    static std::uint32_t idOf(std::type_index type);
+    /// Note which hooks (Component::HookBits) the type overrides. @return its class id
+    static std::uint32_t noteHooks(std::type_index type, std::uint8_t hooks);
+    /// @return the hooks noted for the class id (every hook when none were noted)
+    static std::uint8_t hooksOf(std::uint32_t id);
 };
 
 /// Fluent registration: ClassBuilder<Player>("Player").base("Unit").field("_piecesFolder",
@@ -67,6 +76,7 @@ template <class T> class ClassBuilder {
                       !std::is_abstract_v<T>) {
             if (!abstract) info.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
         }
+        if constexpr (std::is_base_of_v<Component, T>) classIdOf<T>();
         info_ = &ClassRegistry::add(std::move(info));
     }
     /// Name the registered base class whose fields and operations T inherits (looked up by name on use).

@@ -18,6 +18,21 @@ const std::string& Component::className() const {
     return *className_;
 }
 
+void Component::lookUpClass() {
+    const std::uint32_t id = ClassRegistry::idOf(typeid(*this));
+    setClass(id, ClassRegistry::hooksOf(id));
+}
+
+void Component::setClass(std::uint32_t id, std::uint8_t hooks) {
+    classId_ = id;
+    hooks_ = hooks;
+    if (!wantsTicks()) hooks_ &= ~(kUpdateHook | kLateUpdateHook | kFixedUpdateHook);
+}
+
+std::uint32_t noteClassHooks(std::type_index type, std::uint8_t hooks) {
+    return ClassRegistry::noteHooks(type, hooks);
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

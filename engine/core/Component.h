@@ -5,7 +5,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -113,13 +117,41 @@ class Component : public Entity {
     virtual void onBecameInvisible() {}
 
     /// Whether the world calls update, lateUpdate and fixedUpdate of this class (false skips them as a
-    /// saving; every other hook still runs).
+    /// saving; every other hook still runs). Asked once, when the component is attached.
     virtual bool wantsTicks() const { return true; }
+
+    /// The hooks a class may leave out, as bits of overriddenHooks(): a component enters the world's tick
+    /// lists and the contact and visibility dispatch only for the hooks its class overrides.
+    enum HookBits : std::uint8_t {
+        kUpdateHook = 1,
+        kLateUpdateHook = 2,
+        kFixedUpdateHook = 4,
+        kContactHooks = 8,     ///< any of the six trigger and collision callbacks
+        kVisibilityHooks = 16, ///< onBecameVisible or onBecameInvisible
+        kAllHooks = 31,
+    };
+    /// @return the class id of this component's C++ type (ClassRegistry::idOf), looked up once
+    std::uint32_t classId() const {
+        if (classId_ == kNoClassId) const_cast<Component*>(this)->lookUpClass();
+        return classId_;
+    }
+    /// @return the HookBits its class overrides (all of them for a class the registry has not seen
+    ///         through ClassBuilder or addComponent); the tick bits are cleared when wantsTicks() is false
+    std::uint8_t overriddenHooks() const {
+        if (classId_ == kNoClassId) const_cast<Component*>(this)->lookUpClass();
+        return hooks_;
+    }
 
   private:
     friend class World;
     friend class SceneObject;
+    static constexpr std::uint32_t kNoClassId = 0xffffffffu;
+    void lookUpClass();
+    /// Take the class id and the hooks of its class (less the ticks when wantsTicks() says so).
+    void setClass(std::uint32_t id, std::uint8_t hooks);
     SceneObject* object_ = nullptr;
+    std::uint32_t classId_ = kNoClassId;
+    std::uint8_t hooks_ = kAllHooks;
     const std::string* className_ = nullptr;
     std::uint64_t creationOrder_ = 0;
     bool enabled_ = true;
@@ -128,6 +160,64 @@ class Component : public Entity {
     bool enableCalled_ = false; ///< the enable hook ran and the disable hook has not yet
     bool startQueued_ = false;
 };
+
+/// @return the HookBits that T overrides (found at compile time: a hook T does not declare, nor any
+///         base between it and Component, names Component's own)
+template <class T> constexpr std::uint8_t hooksOverriddenBy() {
+    using Plain = void (Component::*)();
+    std::uint8_t h = 0;
+    if (!std::is_same_v<decltype(&T::update), Plain>) h |= Component::kUpdateHook;
+    if (!std::is_same_v<decltype(&T::lateUpdate), Plain>) h |= Component::kLateUpdateHook;
+    if (!std::is_same_v<decltype(&T::fixedUpdate), Plain>) h |= Component::kFixedUpdateHook;
+    if (!std::is_same_v<decltype(&T::onTriggerEnter), void (Component::*)(Collider&)> ||
+        !std::is_same_v<decltype(&T::onTriggerStay), void (Component::*)(Collider&)> ||
+        !std::is_same_v<decltype(&T::onTriggerExit), void (Component::*)(Collider*)> ||
+        !std::is_same_v<decltype(&T::onCollisionEnter), void (Component::*)(const Collision&)> ||
+        !std::is_same_v<decltype(&T::onCollisionStay), void (Component::*)(const Collision&)> ||
+        !std::is_same_v<decltype(&T::onCollisionExit), void (Component::*)(const Collision&)>)
+        h |= Component::kContactHooks;
+    if (!std::is_same_v<decltype(&T::onBecameVisible), Plain> ||
+        !std::is_same_v<decltype(&T::onBecameInvisible), Plain>)
+        h |= Component::kVisibilityHooks;
+    return h;
+}
+
+/// Note which hooks (Component::HookBits) a C++ type overrides (ClassRegistry::noteHooks).
+/// @return its class id
+std::uint32_t noteClassHooks(std::type_index type, std::uint8_t hooks);
+
+/// @return the class id of T (see ClassRegistry::idOf), noting the hooks T overrides on first use
+template <class T> std::uint32_t classIdOf() {
+    static const std::uint32_t id = noteClassHooks(typeid(T), hooksOverriddenBy<T>());
+    return id;
+}
+
+/// A type check by class id instead of dynamic_cast: the answer for each pair of T and a component's
+/// C++ type is worked out once by dynamic_cast and kept (the offset of the T inside such an object is
+/// fixed), so later checks are a table read.
+/// @return the component as a T, or null when it is none (or null)
+template <class T> T* componentAs(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        struct Answer {
+            std::ptrdiff_t offset = 0;
+            std::int8_t state = 0; ///< 0 not asked yet, 1 a T at offset, -1 not a T
+        };
+        static std::vector<Answer> answers;
+        const std::uint32_t id = c->classId();
+        if (id >= answers.size()) answers.resize(id + 1);
+        Answer& a = answers[id];
+        if (a.state == 0) {
+            T* t = dynamic_cast<T*>(c);
+            a.state = t ? 1 : -1;
+            if (t) a.offset = reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c);
+            return t;
+        }
+        return a.state > 0 ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset) : nullptr;
+    }
+}
 
 } // namespace engine
 

@@ -10,16 +10,27 @@ namespace engine {
 
 SceneObject::~SceneObject() = default;
 
-bool SceneObject::activeInHierarchy() const {
-    if (isDestroyed()) return false;
-    for (const SceneObject* o = this; o; o = o->parentObject())
-        if (!o->activeSelf_) return false;
-    return true;
+void SceneObject::refreshActiveChain() {
+    // The flags of the parent's chain are up to date; the subtree follows from them.
+    const SceneObject* p = parentObject();
+    const bool chain = activeSelf_ && (!p || p->activeChain_);
+    if (chain == activeChain_) return; // then so are the descendants' flags
+    activeChain_ = chain;
+    if (transform_->children().empty()) return;
+    std::vector<Transform*> stack(transform_->children().begin(), transform_->children().end());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        SceneObject& o = t->gameObject();
+        o.activeChain_ = o.activeSelf_ && o.parentObject()->activeChain_;
+        stack.insert(stack.end(), t->children().begin(), t->children().end());
+    }
 }
 
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active || isDestroyed()) return;
     activeSelf_ = active;
+    refreshActiveChain();
     world_->refreshActivation(*this);
 }
 

@@ -29,8 +29,9 @@ class SceneObject final : public Entity {
 
     /// @return the own active flag, whatever the parents' flags
     bool activeSelf() const { return activeSelf_; }
-    /// @return true when this object and all its ancestors are active (false once removed)
-    bool activeInHierarchy() const;
+    /// @return true when this object and all its ancestors are active (false once removed); a flag
+    ///         kept up to date on every change of an active flag or a parent
+    bool activeInHierarchy() const { return activeChain_ && !isDestroyed(); }
     /// Switch the own active flag, running creation, enable and disable hooks as the hierarchy changes
     /// (deactivation also stops the routines of its components). Ignored once removed.
     void setActive(bool active);
@@ -55,6 +56,7 @@ class SceneObject final : public Entity {
     template <class T, class... Args> T& addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
+        c->setClass(classIdOf<T>(), hooksOverriddenBy<T>());
         attach(std::move(c));
         return ref;
     }
@@ -65,7 +67,7 @@ class SceneObject final : public Entity {
     template <class T> T* getComponent() const {
         for (const auto& c : components_)
             if (!c->isDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = componentAs<T>(c.get())) return t;
         return nullptr;
     }
     /// @return every live component of type T on this object, in order
@@ -73,7 +75,7 @@ class SceneObject final : public Entity {
         std::vector<T*> out;
         for (const auto& c : components_)
             if (!c->isDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = componentAs<T>(c.get())) out.push_back(t);
         return out;
     }
     /// @return the first T on this object or its descendants (depth first; inactive ones only if asked)
@@ -116,10 +118,15 @@ class SceneObject final : public Entity {
 
   private:
     friend class World;
+    friend class Transform;
     SceneObject() = default;
+    /// Work out activeInHierarchy again for this object and its descendants (after a change of an
+    /// active flag or a parent).
+    void refreshActiveChain();
 
     std::string name_;
     bool activeSelf_ = true;
+    bool activeChain_ = true; ///< this object's and every ancestor's active flags are set
     int layer_ = 0;
     int scene_ = 0;
     Transform* transform_ = nullptr;

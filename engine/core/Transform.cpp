@@ -53,25 +53,30 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
     touch();
 }
 
-glm::mat4 Transform::localToWorld() const {
+void Transform::markDirty() {
+    dirty_ = true;
+    for (Transform* c : children_)
+        if (!c->dirty_) c->markDirty();
+}
+
+void Transform::refreshWorld() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                   glm::scale(glm::mat4(1.0f), localScale_);
-    return parent_ ? parent_->localToWorld() * m : m;
+    if (parent_) {
+        if (parent_->dirty_) parent_->refreshWorld();
+        world_ = parent_->world_ * m;
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        world_ = m;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    dirty_ = false;
 }
 
-glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f)) : localPosition_;
-}
-
-glm::quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
 glm::vec3 Transform::eulerAngles() const {
     return quatToEuler(rotation());
-}
-
-glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 void Transform::setPosition(const glm::vec3& p) {
@@ -108,6 +113,13 @@ void Transform::detachFromParent() {
     parent_ = nullptr;
     touch();
     parentStamp_ = changeStamp_;
+    gameObject().refreshActiveChain();
+}
+
+void Transform::lostParent() {
+    parent_ = nullptr;
+    if (!dirty_) markDirty();
+    gameObject().refreshActiveChain();
 }
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
@@ -131,12 +143,14 @@ void Transform::setParentAt(Transform* parent, int index, bool keepWorldPose) {
         else
             siblings.insert(siblings.begin() + index, this);
     }
+    gameObject().refreshActiveChain();
     if (keepWorldPose) {
         setPosition(wp);
         setRotation(wr);
         glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                 ps.z != 0 ? ws.z / ps.z : ws.z);
+        if (!dirty_) markDirty();
     }
     gameObject().world().refreshActivation(gameObject());
 }

@@ -35,16 +35,26 @@ class Transform final : public Component {
     /// Set the local rotation from Euler angles in degrees (see eulerToQuat).
     void setLocalEulerAngles(const glm::vec3& degrees);
 
-    // world pose (computed through the parents on every call)
+    // world pose (worked out through the parents when first asked after a change, then kept until
+    // this transform or one of its ancestors changes)
 
     /// @return the position in world space
-    glm::vec3 position() const;
+    glm::vec3 position() const {
+        return parent_ ? glm::vec3(parent_->localToWorld() * glm::vec4(localPosition_, 1.0f))
+                       : localPosition_;
+    }
     /// @return the rotation in world space (unit length)
-    glm::quat rotation() const;
+    glm::quat rotation() const {
+        if (dirty_) refreshWorld();
+        return worldRotation_;
+    }
     /// @return the world rotation as Euler angles in degrees, each in [0, 360)
     glm::vec3 eulerAngles() const;
     /// @return the product of the scales up the hierarchy (exact only without rotated, scaled parents)
-    glm::vec3 lossyScale() const;
+    glm::vec3 lossyScale() const {
+        if (dirty_) refreshWorld();
+        return worldScale_;
+    }
     /// Move so that the world position becomes p (the local position changes).
     void setPosition(const glm::vec3& p);
     /// Turn so that the world rotation becomes r (normalised).
@@ -52,7 +62,10 @@ class Transform final : public Component {
     /// Set the world rotation from Euler angles in degrees (see eulerToQuat).
     void setEulerAngles(const glm::vec3& degrees);
     /// @return the local-to-world matrix
-    glm::mat4 localToWorld() const;
+    glm::mat4 localToWorld() const {
+        if (dirty_) refreshWorld();
+        return world_;
+    }
     /// @return the world-to-local matrix (the inverse of localToWorld)
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     /// @return the local +Z axis in world space (unit length)
@@ -112,7 +125,17 @@ class Transform final : public Component {
   private:
     friend class World;
     void detachFromParent();
-    void touch() { changeStamp_ = ++lastStamp_; }
+    void touch() {
+        changeStamp_ = ++lastStamp_;
+        if (!dirty_) markDirty();
+    }
+    /// Mark the kept world pose of this transform and its descendants out of date (a dirty transform's
+    /// descendants are all dirty, so the walk stops at dirty ones).
+    void markDirty();
+    /// Work out the world pose from the parent's (made up to date first) and the local pose.
+    void refreshWorld() const;
+    /// The parent pointer was cleared from outside (its object was freed): follow the change.
+    void lostParent();
 
     static inline std::uint64_t lastStamp_ = 0;
     std::uint64_t changeStamp_ = ++lastStamp_;
@@ -123,6 +146,12 @@ class Transform final : public Component {
     glm::vec3 localScale_{1.0f};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+
+    // the kept world pose, valid while dirty_ is false
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1.0f};
+    mutable bool dirty_ = true;
 };
 
 /// Euler angles (degrees) to a rotation: q = qY * qX * qZ (Z applied first); normalised.

@@ -20,9 +20,28 @@ World::~World() {
     for (auto& o : objects_)
         if (o) o->markDestroyed();
     components_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
+    fixedUpdates_.clear();
+    openKinds_.clear();
+    kinds_.clear();
     objects_.clear();
     current_ = previous_;
     if (!current_) Log::setClock(nullptr);
+}
+
+std::size_t World::nextKind() {
+    static std::size_t count = 0;
+    return count++;
+}
+
+void World::openKind(std::size_t kind, bool (*matches)(Component*)) const {
+    auto k = std::make_unique<Kind>();
+    k->matches = matches;
+    for (Component* c : components_)
+        if (c && matches(c)) k->items.push_back(c);
+    openKinds_.push_back(k.get());
+    kinds_[kind] = std::move(k);
 }
 
 World& World::current() {

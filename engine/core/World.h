@@ -89,18 +89,26 @@ class World {
     // lookups (loaded scenes, creation order; active and enabled only unless includeInactive)
     /// @return the first component of type T in creation order, or null; removed ones never count
     template <class T> T* findFirst(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c && !c->isDestroyed() && (includeInactive || c->isActiveAndEnabled()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (Component* c : kindList<T>())
+            if (!c->isDestroyed() && (includeInactive || c->isActiveAndEnabled())) return componentAs<T>(c);
         return nullptr;
     }
     /// @return every component of type T in creation order (empty when there is none)
     template <class T> std::vector<T*> findAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && !c->isDestroyed() && (includeInactive || c->isActiveAndEnabled()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (Component* c : kindList<T>())
+            if (!c->isDestroyed() && (includeInactive || c->isActiveAndEnabled()))
+                out.push_back(componentAs<T>(c));
         return out;
+    }
+    /// @return every component of type T (live or removed in this frame, active or not), in creation
+    ///         order: the world keeps one such list per type asked for, from the first lookup on, up to
+    ///         date as components are added and freed, so lookups never walk unrelated components
+    template <class T> const std::vector<Component*>& kindList() const {
+        static const std::size_t kind = nextKind();
+        if (kind >= kinds_.size()) kinds_.resize(kind + 1);
+        if (!kinds_[kind]) openKind(kind, [](Component* c) { return componentAs<T>(c) != nullptr; });
+        return kinds_[kind]->items;
     }
     /// @return the first active object with this exact name, or null
     SceneObject* findObject(const std::string& name) const;
@@ -221,6 +229,15 @@ class World {
         Ref<SceneObject> target;
         double due;
     };
+    /// The components of one type, in creation order (see kindList).
+    struct Kind {
+        bool (*matches)(Component*);
+        std::vector<Component*> items;
+    };
+    /// @return a number for a type asked for by kindList, the same in every world
+    static std::size_t nextKind();
+    /// Start the list of a kind from the components there are.
+    void openKind(std::size_t kind, bool (*matches)(Component*)) const;
 
     void activate(SceneObject& object);
     void deactivate(SceneObject& object);
@@ -243,6 +260,10 @@ class World {
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;
+    // the components whose class overrides update, lateUpdate or fixedUpdate, in creation order
+    std::vector<Component*> updates_, lateUpdates_, fixedUpdates_;
+    mutable std::vector<std::unique_ptr<Kind>> kinds_; ///< by kind number; null until first asked
+    mutable std::vector<Kind*> openKinds_;
     struct PendingStart {
         Component* component;
         long queuedInFrame; ///< frameCount when queued: its start waits for a later frame

@@ -72,11 +72,10 @@ void World::runFrame(float unscaledDt, double scaledDt) {
     runPhysics(scaledDt);
     k.deltaTime = unscaledDt * k.timeScale;
     // 4. frame ticks, in creation order (components created during the loop wait for the next frame)
-    std::size_t count = components_.size();
+    std::size_t count = updates_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_ && !c->isDestroyed() && c->wantsTicks())
-            guard(*c, "update", [c] { c->update(); });
+        Component* c = updates_[i];
+        if (c->started_ && c->enableCalled_ && !c->isDestroyed()) guard(*c, "update", [c] { c->update(); });
     }
     // 5. routines, then named invocations
     runRoutines();
@@ -85,10 +84,10 @@ void World::runFrame(float unscaledDt, double scaledDt) {
     for (std::size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->afterRoutines(k.deltaTime, k.unscaledDeltaTime);
     // 7. late ticks, then cameras and rendering
-    count = components_.size();
+    count = lateUpdates_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableCalled_ && !c->isDestroyed() && c->wantsTicks())
+        Component* c = lateUpdates_[i];
+        if (c->started_ && c->enableCalled_ && !c->isDestroyed())
             guard(*c, "lateUpdate", [c] { c->lateUpdate(); });
     }
     for (std::size_t i = 0; i < systems_.size(); ++i)
@@ -133,10 +132,10 @@ void World::runPhysics(double scaledDt) {
         ++guardSteps;
         inPhysics_ = true;
         k.deltaTime = static_cast<float>(step);
-        std::size_t count = components_.size();
+        std::size_t count = fixedUpdates_.size();
         for (std::size_t i = 0; i < count; ++i) {
-            Component* c = components_[i];
-            if (c && c->started_ && c->enableCalled_ && !c->isDestroyed() && c->wantsTicks())
+            Component* c = fixedUpdates_[i];
+            if (c->started_ && c->enableCalled_ && !c->isDestroyed())
                 guard(*c, "fixedUpdate", [c] { c->fixedUpdate(); });
         }
         for (std::size_t i = 0; i < systems_.size(); ++i)

@@ -29,7 +29,13 @@ SceneObject& World::createObject(std::string name, Transform* parent) {
 void World::attached(Component& c) {
     c.creationOrder_ = nextCreationOrder_++;
     components_.push_back(&c);
-    if (suspended_ > 0 || dynamic_cast<Transform*>(&c)) return;
+    const std::uint8_t hooks = c.overriddenHooks();
+    if (hooks & Component::kUpdateHook) updates_.push_back(&c);
+    if (hooks & Component::kLateUpdateHook) lateUpdates_.push_back(&c);
+    if (hooks & Component::kFixedUpdateHook) fixedUpdates_.push_back(&c);
+    for (Kind* k : openKinds_)
+        if (k->matches(&c)) k->items.push_back(&c);
+    if (suspended_ > 0 || componentAs<Transform>(&c)) return;
     if (c.object_->activeInHierarchy()) activate(*c.object_);
 }
 
@@ -42,7 +48,7 @@ void World::activate(SceneObject& o) {
     // Components attached during a hook are handled by their own attach.
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
-        if (c->isDestroyed() || dynamic_cast<Transform*>(c)) continue;
+        if (c->isDestroyed() || componentAs<Transform>(c)) continue;
         if (!o.activeInHierarchy()) return; // a hook switched the object off
         if (!c->awoken_) {
             c->awoken_ = true;
@@ -103,7 +109,7 @@ void World::refreshActivation(SceneObject& root) {
         bool active = o->activeInHierarchy();
         bool anyEnabled = false, anyUnawoken = false;
         for (auto& c : o->components_) {
-            if (dynamic_cast<Transform*>(c.get())) continue;
+            if (componentAs<Transform>(c.get())) continue;
             anyEnabled |= c->enableCalled_;
             anyUnawoken |= !c->awoken_ || (c->enabled_ && !c->enableCalled_);
         }
@@ -169,7 +175,7 @@ void World::destroy(SceneObject& object, float delay) {
 
 void World::destroy(Component& c) {
     if (c.isDestroyed()) return;
-    if (dynamic_cast<Transform*>(&c)) {
+    if (componentAs<Transform>(&c)) {
         Log::error("A transform cannot be removed; remove its object instead");
         return;
     }
@@ -223,7 +229,13 @@ void World::finalizeDestroyed() {
         }
         std::erase_if(startQueue_, [](const PendingStart& p) { return p.component->isDestroyed(); });
         // Release components that are not part of a dying object.
-        std::erase_if(components_, [](Component* c) { return c->isDestroyed(); });
+        const auto dead = [](Component* c) { return c->isDestroyed(); };
+        std::erase_if(components_, dead);
+        std::erase_if(updates_, dead);
+        std::erase_if(lateUpdates_, dead);
+        std::erase_if(fixedUpdates_, dead);
+        for (Kind* k : openKinds_)
+            std::erase_if(k->items, dead);
         for (Component* c : comps) {
             SceneObject* o = c->object_;
             if (o->isDestroyed()) continue;
@@ -234,7 +246,7 @@ void World::finalizeDestroyed() {
         for (SceneObject* o : objs) {
             o->transform_->detachFromParent();
             for (Transform* child : std::vector<Transform*>(o->transform_->children_))
-                child->parent_ = nullptr;
+                child->lostParent();
             o->transform_->children_.clear();
         }
         std::erase_if(objects_, [this](const std::unique_ptr<SceneObject>& o) {

@@ -22,10 +22,20 @@ fs::path& rootPath() {
     static fs::path p = STICKRUN_DEFAULT_ASSETS_DIR;
     return p;
 }
+/// The assets folder as the file system sees it, once worked out for the root of that time.
+struct ResolvedRoot {
+    fs::path root;     ///< the root it was worked out for
+    fs::path resolved; ///< empty until worked out for an existing folder
+};
+ResolvedRoot& resolvedRootCache() {
+    static ResolvedRoot r;
+    return r;
+}
 } // namespace
 
 void Assets::setRoot(const fs::path& root) {
     rootPath() = root;
+    resolvedRootCache() = {};
 }
 const fs::path& Assets::root() {
     return rootPath();
@@ -42,11 +52,14 @@ bool isInside(const fs::path& path, const fs::path& root) {
     return true;
 }
 
-/// @return the assets folder as the file system sees it (links followed)
+/// @return the assets folder as the file system sees it (links followed); kept once the folder exists
 fs::path resolvedRoot() {
+    ResolvedRoot& cache = resolvedRootCache();
+    if (!cache.resolved.empty() && cache.root == rootPath()) return cache.resolved;
     std::error_code ec;
     fs::path resolved = fs::weakly_canonical(fs::absolute(rootPath(), ec), ec);
     if (ec) resolved = fs::absolute(rootPath(), ec).lexically_normal();
+    if (fs::is_directory(resolved, ec)) cache = {rootPath(), resolved};
     return resolved;
 }
 } // namespace
@@ -71,9 +84,28 @@ fs::path Assets::resolve(const std::string& name, const std::string& extension) 
 }
 
 fs::path Assets::checkInside(const fs::path& file, const std::string& name) {
-    // Links inside assets/ must not lead outside it either: the file as the system resolves it is
-    // compared with the resolved folder, part by part.
+    // Links inside assets/ must not lead outside it either. A file below the root whose parts below it
+    // are no links is inside as written (names hold no "..", "." or absolute parts): those parts are
+    // looked at, one status each, from the resolved root. A link among them, or a file named some
+    // other way, is resolved in full and compared with the resolved folder, part by part.
     std::error_code ec;
+    const fs::path rel = file.lexically_relative(rootPath());
+    bool plain = !rel.empty() && file.is_absolute() == rootPath().is_absolute();
+    for (const auto& part : rel)
+        plain = plain && part != ".." && part != "." && !part.empty();
+    if (plain) {
+        fs::path at = resolvedRoot();
+        for (const auto& part : rel) {
+            at /= part;
+            const fs::file_status status = fs::symlink_status(at, ec);
+            if (ec || status.type() == fs::file_type::not_found) break; // the rest is missing: as written
+            if (fs::is_symlink(status)) {
+                plain = false;
+                break;
+            }
+        }
+        if (plain) return file;
+    }
     fs::path resolved = fs::weakly_canonical(fs::absolute(file, ec), ec);
     if (ec)
         throw AssetError("asset name \"" + Utf8::printable(name) + "\" cannot be resolved (" +
@@ -85,6 +117,15 @@ fs::path Assets::checkInside(const fs::path& file, const std::string& name) {
 }
 
 std::string Assets::displayName(const fs::path& file) {
+    // A path written below the root names itself (no file system calls); others are compared as the
+    // file system resolves them.
+    const fs::path lexical = file.lexically_relative(rootPath());
+    if (!lexical.empty() && file.is_absolute() == rootPath().is_absolute()) {
+        bool below = true;
+        for (const auto& part : lexical)
+            below = below && part != ".." && part != "." && !part.empty();
+        if (below) return Utf8::printable(lexical.generic_string());
+    }
     std::error_code ec;
     fs::path rel = fs::relative(file, rootPath(), ec);
     if (ec || rel.empty() || rel.native().rfind("..", 0) == 0) return Utf8::printable(file.string());

@@ -259,6 +259,16 @@ template <class T> constexpr StoredType storedTypeOf() {
         return StoredType::Text;
 }
 
+/// @return true when both hold the same type and value (numbers bit for bit, so -0 and 0 differ)
+bool sameValue(const StoredValue& a, const StoredValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const double* x = std::get_if<double>(&a)) {
+        const double y = std::get<double>(b);
+        return std::memcmp(x, &y, sizeof y) == 0;
+    }
+    return a == b;
+}
+
 } // namespace
 
 struct SaveStore::Database {
@@ -314,13 +324,26 @@ void SaveStore::openDatabase() {
                                    "version writes format {})",
                                    format, kFormat)};
     }
-    if (hasEntriesTable(connection)) values_ = readEntries(connection, where());
+    const bool hasTable = hasEntriesTable(connection);
+    if (hasTable) values_ = readEntries(connection, where());
     // WAL: a save costs one append and one sync, and a kill at any moment leaves the last commit
-    // intact. FULL syncs the log on every commit, so a save is on disk when it returns.
+    // intact. FULL syncs the log on every commit, so a save is on disk when it returns. A fresh file
+    // switches to the log with NORMAL syncs (the file holds nothing a crash could lose yet).
+    if (!hasTable) connection.exec("PRAGMA synchronous = NORMAL");
     connection.exec("PRAGMA journal_mode = WAL");
     connection.exec("PRAGMA synchronous = FULL");
-    connection.exec(kCreateTable);
-    if (format < kFormat) connection.exec("PRAGMA user_version = 1");
+    // A fresh file gets its table and format in one commit (one sync of the log).
+    if (!hasTable || format < kFormat) {
+        connection.exec("BEGIN IMMEDIATE");
+        try {
+            connection.exec(kCreateTable);
+            if (format < kFormat) connection.exec("PRAGMA user_version = 1");
+            connection.exec("COMMIT");
+        } catch (const SqlError&) {
+            sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
     if (sqlite3_db_readonly(connection.get(), "main") == 1)
         throw SqlError{SQLITE_READONLY, "the file is read-only"};
     database->replace.emplace(connection, "REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)");
@@ -378,6 +401,9 @@ std::string SaveStore::where() const {
 }
 
 void SaveStore::write(const std::string& key, const StoredValue* value) {
+    const auto found = values_.find(key);
+    if (found == values_.end() ? !value : value && sameValue(found->second, *value))
+        return; // stored as it is already: nothing to write
     if (value)
         values_.insert_or_assign(key, *value);
     else

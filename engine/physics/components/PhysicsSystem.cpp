@@ -575,7 +575,9 @@ void PhysicsSystem::deliver(const physics::ContactEvent& e, Collider& self, Coll
         bool objectActive = o->activeInHierarchy();
         for (std::size_t k = 0; k < o->components().size() && objectActive; ++k) {
             Component* comp = o->components()[k].get();
-            if (comp->isDestroyed() || !comp->enabled()) continue;
+            if (comp->isDestroyed() || !comp->enabled() ||
+                !(comp->overriddenHooks() & Component::kContactHooks))
+                continue;
             // Stop as soon as a party is removed or disabled by a callback (the colliders' own flags follow
             // their enable and disable hooks, which run at once).
             if (self.isDestroyed()) return;

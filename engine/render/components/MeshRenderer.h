@@ -37,6 +37,7 @@ class MeshRenderer : public Component {
   private:
     friend class RenderSystem;
     std::optional<glm::vec4> colorOverride_;
+    Handle filter_; ///< the MeshFilter found last on the object (it stays the first one while it lives)
     bool visible_ = false;
     bool everRendered_ = false;
 };

@@ -17,6 +17,8 @@ namespace engine {
 RenderSystem* RenderSystem::current_ = nullptr;
 
 RenderSystem::RenderSystem(Renderer::Backend backend) : renderer_(std::make_unique<Renderer>(backend)) {
+    static std::uint64_t made = 0;
+    serial_ = ++made;
     current_ = this;
 }
 
@@ -73,15 +75,64 @@ bool RenderSystem::isVisible(const MeshRenderer& renderer, const Camera& camera)
     return engine::isVisible(bounds, camera.projectionMatrix() * camera.viewMatrix());
 }
 
+MeshFilter* RenderSystem::filterOf(MeshRenderer& renderer) {
+    // Components are only ever appended, so the first filter stays the first one while it lives.
+    if (Entity* kept = HandleTable::resolve(renderer.filter_)) return static_cast<MeshFilter*>(kept);
+    MeshFilter* found = renderer.getComponent<MeshFilter>();
+    renderer.filter_ = found ? found->handle() : Handle{};
+    return found;
+}
+
+MeshHandle RenderSystem::meshOf(MeshFilter& filter) {
+    if (filter.meshOwner_ != serial_ || filter.meshName_ != filter.mesh.name) {
+        filter.meshHandle_ = mesh(filter.mesh.name);
+        filter.meshName_ = filter.mesh.name;
+        filter.meshOwner_ = serial_;
+    }
+    return filter.meshHandle_;
+}
+
 void RenderSystem::afterLateTicks() {
     World& world = this->world();
     std::vector<Camera*> cameras = world.findAll<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
     std::vector<MeshRenderer*> renderers = world.findAll<MeshRenderer>();
-    std::vector<Drawable*> drawables = world.findAll<Drawable>();
-
     Renderer& r = *renderer_;
+    std::vector<char> seen(renderers.size(), 0);
+
+    if (visibilityOnly_) {
+        // What drawing would find: the mesh's bounds in the world inside a camera's view volume.
+        std::vector<Aabb> bounds(renderers.size());
+        std::vector<char> drawn(renderers.size(), 0);
+        for (std::size_t i = 0; i < renderers.size(); ++i) {
+            MeshFilter* mf = filterOf(*renderers[i]);
+            if (!mf || !mf->mesh) continue;
+            try {
+                bounds[i] = r.meshBounds(meshOf(*mf)).transformed(renderers[i]->transform().localToWorld());
+                drawn[i] = 1;
+            } catch (const RenderError& e) {
+                Log::error(e.what());
+            }
+        }
+        for (Camera* cam : cameras) {
+            RenderCamera rc;
+            rc.view = cam->viewMatrix();
+            rc.projection = cam->projectionMatrix();
+            const Frustum frustum = Frustum::fromViewProjection(rc.viewProjection());
+            for (std::size_t i = 0; i < renderers.size(); ++i)
+                if (drawn[i] && !seen[i] && engine::isVisible(bounds[i], frustum)) seen[i] = 1;
+        }
+        lines_.clear();
+        r.beginFrame(Screen::size());
+        for (auto& overlay : overlays_)
+            overlay(r);
+        r.endFrame();
+        reportVisibility(renderers, seen);
+        return;
+    }
+
+    std::vector<Drawable*> drawables = world.findAll<Drawable>();
     r.beginFrame(Screen::size());
     if (Light* light = world.findFirst<Light>()) {
         DirectionalLight l;
@@ -90,7 +141,6 @@ void RenderSystem::afterLateTicks() {
         l.intensity = light->intensity;
         r.setLighting(l, glm::vec3(light->ambient));
     }
-    std::vector<char> seen(renderers.size(), 0);
     bool firstPass = true;
     for (Camera* cam : cameras) {
         RenderCamera rc;
@@ -103,7 +153,7 @@ void RenderSystem::afterLateTicks() {
         r.setCamera(rc);
         for (std::size_t i = 0; i < renderers.size(); ++i) {
             MeshRenderer* mr = renderers[i];
-            MeshFilter* mf = mr->getComponent<MeshFilter>();
+            MeshFilter* mf = filterOf(*mr);
             if (!mf || !mf->mesh) continue;
             Material m;
             m.color = mr->color();
@@ -114,7 +164,7 @@ void RenderSystem::afterLateTicks() {
                 m.texture = texture(mr->material->texture);
             }
             try {
-                if (r.draw(mesh(mf->mesh.name), m, mr->transform().localToWorld())) seen[i] = 1;
+                if (r.draw(meshOf(*mf), m, mr->transform().localToWorld())) seen[i] = 1;
             } catch (const RenderError& e) {
                 Log::error(e.what());
             }
@@ -128,7 +178,11 @@ void RenderSystem::afterLateTicks() {
     for (auto& overlay : overlays_)
         overlay(r);
     r.endFrame();
+    reportVisibility(renderers, seen);
+}
 
+void RenderSystem::reportVisibility(const std::vector<MeshRenderer*>& renderers,
+                                    const std::vector<char>& seen) {
     // Visibility hooks after drawing, so a hook that changes the scene affects the next frame only.
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         Ref<MeshRenderer> ref(renderers[i]);
@@ -142,7 +196,9 @@ void RenderSystem::afterLateTicks() {
         SceneObject& o = mr->gameObject();
         for (std::size_t k = 0; k < o.components().size(); ++k) {
             Component* c = o.components()[k].get();
-            if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+            if (c->isDestroyed() || !(c->overriddenHooks() & Component::kVisibilityHooks) ||
+                !c->isActiveAndEnabled())
+                continue;
             if (now)
                 World::guard(*c, "onBecameVisible", [c] { c->onBecameVisible(); });
             else

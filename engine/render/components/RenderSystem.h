@@ -14,6 +14,7 @@
 namespace engine {
 
 class MeshRenderer;
+class MeshFilter;
 class Camera;
 
 /// The render system of the world; the latest one made is current() until it is destroyed. Owns its
@@ -33,6 +34,12 @@ class RenderSystem : public System {
     /// Draw one frame of the current world and then call the visibility hooks of the renderers whose
     /// visibility changed. A failed draw of one renderer is logged; the frame goes on.
     void afterLateTicks() override;
+    /// Draw nothing, only answer visibility (headless runs): each frame the mesh renderers' bounds are
+    /// tested against every camera's view volume and the visibility hooks run as when drawing; no draw
+    /// is submitted, no texture, light, drawable or debug line is looked at, the overlays still run.
+    void setVisibilityOnly(bool only) { visibilityOnly_ = only; }
+    /// @return true when the system only answers visibility (see setVisibilityOnly)
+    bool visibilityOnly() const { return visibilityOnly_; }
     /// @return 100: drawing comes after the other systems of the step
     int order() const override { return 100; }
 
@@ -49,6 +56,15 @@ class RenderSystem : public System {
     TextureHandle texture(const std::string& name);
 
   private:
+    /// Run the visibility hooks of the renderers whose visibility changed (seen[i] for renderers[i]).
+    void reportVisibility(const std::vector<MeshRenderer*>& renderers, const std::vector<char>& seen);
+    /// @return the renderer's MeshFilter (getComponent, kept while that filter lives), or null
+    static MeshFilter* filterOf(MeshRenderer& renderer);
+    /// @return the mesh of the filter, through the filter's kept handle while its name stays the same
+    MeshHandle meshOf(MeshFilter& filter);
+
+    bool visibilityOnly_ = false;
+    std::uint64_t serial_ = 0; ///< this render system's number among those made (for kept mesh handles)
     std::unique_ptr<Renderer> renderer_;
     std::map<std::string, MeshHandle> meshes_;
     std::map<std::string, TextureHandle> textures_;

@@ -11,6 +11,7 @@
 #include <bit>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <variant>
 
@@ -166,6 +167,40 @@ TEST_F(SaveStoreTest, EachChangeIsInTheFileWhenTheCallReturns) {
     EXPECT_EQ(test::querySql(file, "SELECT value FROM entries WHERE key = 'coins'"), "7");
     store.deleteKey("coins");
     EXPECT_EQ(test::querySql(file, "SELECT count(*) FROM entries"), "0");
+}
+
+TEST_F(SaveStoreTest, AFreshFileCostsOneCommitAndAnUnchangedValueIsNotWrittenAgain) {
+    test::CountingFiles files;
+    SaveStore store(file);
+    // The switch to the log syncs its journal and the file once each; the table and the format then go
+    // into the log in one commit (its header and its end synced): four syncs at most.
+    EXPECT_LE(files.syncs(), 4) << "a fresh store's layout is written in one transaction";
+
+    // Every change is synced before the call returns; the same value again touches nothing.
+    // clang-format off
+    const struct { const char* what; std::function<void()> change; bool writes; } steps[] = {
+        {"a new key",            [&] { store.save("coins", 7); },      true},
+        {"the same value",       [&] { store.save("coins", 7); },      false},
+        {"another value",        [&] { store.save("coins", 8); },      true},
+        {"the same as a float",  [&] { store.save("coins", 8.0f); },   true},
+        {"-0 after 0",           [&] { store.save("zero", 0.0f); store.save("zero", -0.0f); }, true},
+        {"a key deleted again",  [&] { store.deleteKey("gone"); },     false},
+        {"a key that is there",  [&] { store.deleteKey("coins"); },    true},
+    };
+    // clang-format on
+    for (const auto& step : steps) {
+        files.reset();
+        step.change();
+        if (step.writes) {
+            EXPECT_GE(files.syncs(), 1) << step.what << ": a save is on disk when it returns";
+        } else {
+            EXPECT_EQ(files.writes(), 0) << step.what;
+            EXPECT_EQ(files.syncs(), 0) << step.what;
+        }
+    }
+    SaveStore reopened(file);
+    EXPECT_FALSE(reopened.hasKey("coins"));
+    EXPECT_TRUE(std::signbit(reopened.load("zero", 1.0f))) << "-0 is not taken for the 0 stored before";
 }
 
 TEST_F(SaveStoreTest, ReadingAnotherTypeLogsTheKeyAndBothTypesAndGivesTheDefault) {

@@ -40,6 +40,23 @@ std::optional<std::string> querySql(const std::filesystem::path& file, const std
 /// @return the first line of PRAGMA integrity_check ("ok" for a sound file)
 std::string integrityCheck(const std::filesystem::path& file);
 
+/// Counts, while alive, the syncs and writes every SQLite connection of the process makes on its files:
+/// it stands in as the default file system layer and hands every call on to the real one.
+class CountingFiles {
+  public:
+    CountingFiles();
+    ~CountingFiles();
+    CountingFiles(const CountingFiles&) = delete;
+    CountingFiles& operator=(const CountingFiles&) = delete;
+
+    /// @return the syncs since the start or the last reset
+    int syncs() const;
+    /// @return the writes since the start or the last reset
+    int writes() const;
+    /// Start counting from zero again.
+    void reset();
+};
+
 /// Run body in a forked child. @return what body returned (empty for success), or how the child died
 std::string runInChild(const std::function<std::string()>& body);
 
