@@ -7,6 +7,7 @@
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/Rigidbody.h"
 #include "game/gameplay/OnceMultiObjectInteractor.h"
+#include "game/gameplay/OnceObjectInteractor.h"
 #include "game/gameplay/Player.h"
 #include "game/gameplay/PlayerCollider.h"
 #include "game/track/DoActionOnPlayerEnter.h"
@@ -33,6 +34,13 @@ class CountingInteractor : public OncePlayerInteractor {
         ++reactions;
         given = player;
     }
+};
+
+/// Keeps the component it was handed.
+class MarkerInteractor : public OnceObjectInteractor<PlayerCollider> {
+  public:
+    PlayerCollider* given = nullptr;
+    void OnInteract(PlayerCollider* target) override { given = target; }
 };
 
 struct InteractorsTest : ::testing::Test {
@@ -87,6 +95,18 @@ TEST_F(InteractorsTest, ATouchByTriggerAndSolidAtOnceReactsOnceWithTheScenePlaye
     p.transform().setPosition({0, 0, 10});
     steps(2);
     EXPECT_EQ(heap.reactions, 1) << "nothing re-arms it";
+}
+
+TEST_F(InteractorsTest, AnInteractorOfAComponentTypeGetsThatComponentOfTheObjectItTouched) {
+    auto& decoy = piece({0, 0, -40}); // made first, so a scene-wide lookup would find its marker
+    auto& interactor = trackObject<MarkerInteractor>({0, 0, 10});
+    auto& p = piece({0, 0, 0});
+    steps(1);
+    p.transform().setPosition({0, 0, 10});
+    steps(2);
+    ASSERT_NE(interactor.given, nullptr);
+    EXPECT_EQ(interactor.given, p.getComponent<PlayerCollider>());
+    EXPECT_NE(interactor.given, decoy.getComponent<PlayerCollider>());
 }
 
 TEST_F(InteractorsTest, AMarkerOnlyOnAParentOrChildDoesNotCount) {
