@@ -108,8 +108,7 @@ void main() {
 )";
 
 const char* kShadowFragment = R"(
-layout(location = 0) out vec4 fragColor;
-void main() { fragColor = vec4(1.0); }
+void main() {}
 )";
 
 // The sky: one triangle over the viewport at the far plane, coloured by the height of the view ray.
@@ -698,7 +697,10 @@ void GlBackend::drawShadowMap(const Renderer::Frame& frame, const Renderer::Came
     casterOrder_.clear();
     for (std::uint32_t index : pass.opaqueOrder) {
         const Renderer::DrawItem& item = pass.opaque[index];
-        if (item.material.castShadows && isVisible(item.bounds, lightVolume)) casterOrder_.push_back(index);
+        const glm::vec3 size = item.bounds.max - item.bounds.min;
+        const bool slab = air.shadowCasterMaxWidth > 0 && std::min(size.x, size.z) > air.shadowCasterMaxWidth;
+        if (item.material.castShadows && !slab && isVisible(item.bounds, lightVolume))
+            casterOrder_.push_back(index);
     }
     uploadInstances(pass.opaque, casterOrder_);
     for (std::size_t first = 0; first < casterOrder_.size();) {

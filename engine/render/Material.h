@@ -45,6 +45,9 @@ struct Atmosphere {
     float shadowDistance = 60.0f;            ///< metres: side of the square the shadow map covers
     float shadowStrength = 0.7f;             ///< 0..1: how much of the light a shadow takes away
     int shadowMapSize = 1024;                ///< pixels per side of the shadow map (64 .. 4096)
+    /// Metres: a mesh whose world box is wider than this along both X and Z casts no shadow (roofs,
+    /// roads, walls: slabs that would only shadow themselves and the ground far below); 0: no limit.
+    float shadowCasterMaxWidth = 4.0f;
 };
 
 } // namespace engine

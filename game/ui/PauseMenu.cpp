@@ -58,8 +58,7 @@ void PauseMenu::Resume() {
     if (engine::SceneObject* panel = _panel.get()) panel->setActive(false);
     engine::Time::setTimeScale(_savedScale);
     if (_pushedPause)
-        if (GameStateMachine* machine = FindLazy<GameStateMachine>(this))
-            machine->Push<RunningState>();
+        if (GameStateMachine* machine = FindLazy<GameStateMachine>(this)) machine->Push<RunningState>();
     _pushedPause = false;
 }
 

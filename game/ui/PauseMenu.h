@@ -38,7 +38,7 @@ class PauseMenu : public engine::Component {
     friend void RegisterUIClasses();
     void Refresh();
 
-    engine::Ref<engine::SceneObject> _panel; ///< the overlay, inactive while closed
+    engine::Ref<engine::SceneObject> _panel;  ///< the overlay, inactive while closed
     engine::Ref<engine::UiText> _soundLabel;  ///< "Sound: On" / "Sound: Off"
     engine::Ref<engine::UiText> _motionLabel; ///< "Reduced motion: On" / "Reduced motion: Off"
     bool _open = false;

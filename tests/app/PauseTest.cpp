@@ -44,8 +44,9 @@ json runHeadless(const TempDir& dir, const json& script, const std::string& name
     const fs::path in = dir.path / (name + "-input.json"), out = dir.path / (name + "-report.json");
     std::ofstream(in) << script.dump(1);
     const std::string cmd = "'" STICKRUN_BINARY "' --headless --scene Level_1 --seed 3 --seconds " +
-                            std::to_string(seconds) + " --input '" + in.string() + "' --report '" + out.string() +
-                            "' --data-dir '" + (dir.path / data).string() + "' >/dev/null 2>&1";
+                            std::to_string(seconds) + " --input '" + in.string() + "' --report '" +
+                            out.string() + "' --data-dir '" + (dir.path / data).string() +
+                            "' >/dev/null 2>&1";
     const int rc = std::system(cmd.c_str());
     EXPECT_EQ(rc, 0) << cmd;
     return json::parse(std::ifstream(out));
@@ -92,7 +93,8 @@ TEST(Pause, TheRunStandsStillWhilePausedAndGoesOnFromWhereItStopped) {
 // folder, turns the sound on again: each switch starts from what the last launch stored.
 TEST(Pause, TheSettingsPanelKeepsItsSwitchesAcrossLaunches) {
     TempDir dir("settings");
-    // The panel's buttons, in screen pixels from the bottom-left: sound 45 px, motion 140 px below the middle.
+    // The panel's buttons, in screen pixels from the bottom-left: sound 45 px, motion 140 px below the
+    // middle.
     auto script = [](bool motion) {
         json events = json::array({key(0.3, "down"), key(0.32, "up")});
         for (const json& e : click(0.6, 270, 480 - 45))

@@ -36,6 +36,7 @@ struct Palette {
     float shadowDistance = 60.0f;              ///< metres: side of the square the shadow map covers (> 0)
     float shadowStrength = 0.6f;               ///< 0..1: how much light a shadow takes away
     int shadowMapSize = 1024;                  ///< shadow map pixels per side, 64 to 4096
+    float shadowCasterMaxWidth = 4.0f;         ///< metres: wider along both X and Z casts no shadow
     bool lighting = false;                     ///< replace the scene light's colour and the ambient colour
     glm::vec3 lightColor{1.0f, 0.96f, 0.9f};   ///< RGB of the light (times its intensity) when lighting
     glm::vec3 ambient{0.45f, 0.47f, 0.52f};    ///< RGB of the ambient light when lighting

@@ -112,6 +112,7 @@ Atmosphere Palette::atmosphere() const {
     a.shadowDistance = shadowDistance;
     a.shadowStrength = shadowStrength;
     a.shadowMapSize = shadowMapSize;
+    a.shadowCasterMaxWidth = shadowCasterMaxWidth;
     return a;
 }
 
@@ -148,6 +149,7 @@ void registerGraphicsClasses() {
         .field("shadowDistance", &Palette::shadowDistance)
         .field("shadowStrength", &Palette::shadowStrength)
         .field("shadowMapSize", &Palette::shadowMapSize)
+        .field("shadowCasterMaxWidth", &Palette::shadowCasterMaxWidth)
         .field("lighting", &Palette::lighting)
         .field("lightColor", &Palette::lightColor)
         .field("ambient", &Palette::ambient)
