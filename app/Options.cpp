@@ -14,7 +14,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         "Without options it opens the window at the main menu.",
         "stickrun"};
     app.set_version_flag("--version", "stickrun 0.1");
-    std::string scene, input, report, assets, dataDir, screenshot, record;
+    std::string scene, input, report, assets, dataDir, screenshot, record, frameTimes;
     unsigned seed = 0;
     app.add_flag("--headless", o.headless, "Run without a window in 1/60 s frames for --seconds, then exit");
     app.add_flag("--validate", o.validate,
@@ -58,6 +58,15 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         "Let the autopilot play the level from what the scene holds (window or headless); with --record "
         "it writes the input script of its run");
     autoplayOpt->excludes(inputOpt);
+    auto* frameTimesOpt = app.add_option(
+        "--frame-times", frameTimes,
+        "Window: write how long each frame kept the game busy (median, 99th percentile, worst, in ms) "
+        "to this JSON file at exit");
+    app.add_option("--msaa", o.msaa,
+                   "Window: multisampling, samples per pixel (0 off; default: 4 on a hardware GL driver, off "
+                   "on a software one)")
+        ->check(CLI::IsMember({0, 2, 4, 8}));
+    frameTimesOpt->excludes(app.get_option("--headless"));
     app.add_flag("--hot-reload", o.hotReload,
                  "Window: reload the playing scene when a scene, template or settings file is saved; errors "
                  "show over the game until fixed")
@@ -83,11 +92,11 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     if (*seedOpt) o.seed = seed;
     if (*shotOpt) o.screenshot = screenshot;
     if (*recordOpt) o.record = record;
+    if (*frameTimesOpt) o.frameTimes = frameTimes;
     o.secondsGiven = static_cast<bool>(*secondsOpt);
-    if (o.input && !o.headless && !o.screenshot && !o.record) {
-        std::cerr
-            << "stickrun: --input drives a headless, screenshot or recorded run (--headless, --screenshot "
-               "or --record)\n";
+    if (o.input && !o.headless && !o.screenshot && !o.record && !o.frameTimes) {
+        std::cerr << "stickrun: --input drives a headless, screenshot, recorded or timed run (--headless, "
+                     "--screenshot, --record or --frame-times)\n";
         exitCode = 2;
         return std::nullopt;
     }

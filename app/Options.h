@@ -23,6 +23,8 @@ struct Options {
     std::optional<std::string> screenshot; ///< save a PNG of the frame at `at` seconds and exit
     double at = 0;
     int width = 540, height = 960;
+    std::optional<std::string> frameTimes; ///< window: write frame-time percentiles to this file
+    int msaa = -1;                         ///< window: samples per pixel, -1 for the driver's choice
 };
 
 /// Parse the command line. @return the options, or nothing after printing help or an error

@@ -11,12 +11,16 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/InputState.h"
 #include "engine/log/Log.h"
+#include "engine/render/Image.h"
+#include "engine/render/Letterbox.h"
 #include "engine/render/components/RenderSystem.h"
 #include "engine/render/components/Screen.h"
+#include "engine/scene/Assets.h"
 #include "engine/window/Window.h"
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <fstream>
 #include <iostream>
 
@@ -37,10 +41,23 @@ class WindowInput : public engine::System {
     void frameStart() override {
         auto& input = engine::InputState::current();
         input.beginFrame();
+        placePicture();
         if (!window_.pollEvents(input)) quit = true;
-        engine::Screen::setSize(window_.drawableSize());
+        placePicture();
         if (script_) feedCurrentFrame(*script_, world());
     }
+    /// The portrait picture, letterboxed in the drawable: the screen the game sees, where the renderer
+    /// puts it, and where input positions count from.
+    void placePicture() {
+        const glm::ivec2 drawable = window_.drawableSize();
+        const engine::LetterboxRect picture = engine::letterbox(drawable, kPictureAspect);
+        engine::Screen::setSize(picture.size);
+        window_.setPictureOrigin(picture.origin);
+        if (auto* render = engine::RenderSystem::current())
+            render->renderer().setOutput(drawable, picture.origin);
+    }
+    static constexpr float kPictureAspect =
+        float(engine::Screen::kDefaultWidth) / engine::Screen::kDefaultHeight;
     int order() const override { return -100; }
     bool quit = false;
     std::vector<engine::InputEvent> recorded;
@@ -49,6 +66,42 @@ class WindowInput : public engine::System {
     engine::Window& window_;
     std::optional<engine::InputScript> script_;
 };
+
+/// The game's icon (assets/sprites/icon.png, made by scripts/make-icon.py); a missing file leaves the
+/// system's icon.
+void setIcon(engine::Window& window) {
+    try {
+        const engine::Image icon =
+            engine::loadImage(engine::Assets::resolve("sprites/icon.png", "").string());
+        window.setIcon(icon.width, icon.height, icon.pixels.data(), icon.pixels.size());
+    } catch (const std::exception& e) {
+        engine::Log::warning(std::string("The window keeps the system's icon: ") + e.what());
+    }
+}
+
+/// Writes the frame-time figures of a window run: how long each frame kept the game busy.
+bool writeFrameTimes(std::vector<double> ms, const std::string& path, const engine::Window& window,
+                     double drawCalls, double triangles) {
+    std::sort(ms.begin(), ms.end());
+    auto at = [&](double q) {
+        if (ms.empty()) return 0.0;
+        std::size_t i = static_cast<std::size_t>(std::ceil(q * double(ms.size()))) - 1;
+        return ms[std::min(i, ms.size() - 1)];
+    };
+    double sum = 0;
+    for (double v : ms)
+        sum += v;
+    std::ofstream out(path, std::ios::binary);
+    out << fmt::format(
+        "{{\n  \"frames\": {},\n  \"median_ms\": {:.3f},\n  \"p90_ms\": {:.3f},\n  \"p99_ms\": "
+        "{:.3f},\n  \"max_ms\": {:.3f},\n  \"mean_ms\": {:.3f},\n  \"budget_ms\": 16.667,\n  "
+        "\"draw_calls\": {:.1f},\n  \"triangles\": {:.0f},\n  \"msaa_samples\": {},\n  "
+        "\"gl_renderer\": \"{}\"\n}}\n",
+        ms.size(), at(0.5), at(0.9), at(0.99), ms.empty() ? 0.0 : ms.back(),
+        ms.empty() ? 0.0 : sum / double(ms.size()), drawCalls, triangles, window.msaaSamples(),
+        window.rendererName());
+    return static_cast<bool>(out);
+}
 
 } // namespace
 
@@ -60,14 +113,19 @@ int runWindowed(const Options& options) {
         engine::WindowSettings settings;
         settings.width = options.width;
         settings.height = options.height;
+        settings.msaaSamples = options.msaa;
         window = std::make_unique<engine::Window>(settings);
     } catch (const std::exception& e) {
         std::cerr << "stickrun: the window cannot open: " << e.what()
                   << "\n(no display? run under xvfb-run, or use --headless)\n";
         return 1;
     }
-    engine::Screen::setSize(window->drawableSize());
+    engine::Screen::setSize(engine::letterbox(window->drawableSize(), float(engine::Screen::kDefaultWidth) /
+                                                                          engine::Screen::kDefaultHeight)
+                                .size);
     RunReport report;
+    std::vector<double> frameTimes;
+    double drawCalls = 0, triangles = 0;
     try {
         Runtime runtime(options, true);
         report.listen(runtime);
@@ -85,11 +143,13 @@ int runWindowed(const Options& options) {
             return 1;
         }
         auto* render = engine::RenderSystem::current();
+        setIcon(*window);
+        window->takeFocus();
         if (options.hotReload) runtime.addSystem(std::make_unique<HotReload>(*render));
         const bool screenshot = options.screenshot.has_value();
         // A screenshot or recorded run steps in exact 1/60 s frames, so the frame at --at is the same
         // every time and a recording replays headless frame for frame.
-        const bool fixedFrames = screenshot || options.record.has_value();
+        const bool fixedFrames = screenshot || options.record.has_value() || options.input.has_value();
         const int lastFrame =
             options.secondsGiven ? static_cast<int>(std::llround(options.seconds * 60.0)) : -1;
         int frames = 0;
@@ -111,6 +171,18 @@ int runWindowed(const Options& options) {
                 break;
             }
             window->swap();
+            // The first frame loads shaders and uploads the scene: it is start-up, not a frame of play.
+            if (options.frameTimes && frames > 1) {
+                frameTimes.push_back(window->busyTime() * 1000.0);
+                drawCalls += render->renderer().lastFrameStats().drawCalls;
+                triangles += render->renderer().lastFrameStats().triangles;
+            }
+        }
+        const double timed = std::max<double>(1.0, double(frameTimes.size()));
+        if (options.frameTimes && !writeFrameTimes(frameTimes, *options.frameTimes, *window,
+                                                   drawCalls / timed, triangles / timed)) {
+            std::cerr << "stickrun: cannot write the frame times to " << *options.frameTimes << "\n";
+            return 1;
         }
         if (options.record && !writeRecording(*options.record, in->recorded)) return 1;
         if (autoplay || options.report) report.finish(frames);

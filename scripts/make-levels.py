@@ -977,8 +977,26 @@ def main():
                         break
                 else:
                     scene["objects"].insert(7, made)
+        name_palette(scene, number)
         path.write_text(json.dumps(scene, indent=1))
     return 0
+
+
+# The look of each group of five levels (assets/resources/palettes, docs/scene-format.md).
+PALETTES = ("Day", "Sunset", "Dusk")
+
+
+def name_palette(scene, number):
+    """Points the level's Environment at its group's palette, adding the object after the Sun if missing."""
+    fields = {"palette": "resources/palettes/" + PALETTES[(number - 1) // 5 % len(PALETTES)]}
+    env = find(scene["objects"], "Environment")
+    if env is None:
+        names = [o.get("name") for o in scene["objects"]]
+        at = names.index("Sun") + 1 if "Sun" in names else len(names)
+        scene["objects"].insert(at, {"name": "Environment",
+                                     "components": [{"type": "Environment", "fields": fields}]})
+    else:
+        env["components"][0]["fields"] = fields
 
 
 if __name__ == "__main__":

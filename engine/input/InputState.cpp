@@ -47,7 +47,13 @@ void InputState::setCurrent(InputState* state) {
     chosenState() = state;
 }
 
+void InputState::loseFocus() {
+    releaseAll();
+    focusLost_ = true;
+}
+
 void InputState::beginFrame() {
+    focusLost_ = false;
     down_.reset();
     up_.reset();
     otherDown_ = false;

@@ -47,6 +47,10 @@ class InputState {
     /// Release everything held (keys and buttons report "up" this frame, touches are cancelled), as
     /// when the window loses focus.
     void releaseAll();
+    /// The window lost the input focus: releaseAll(), and focusLost() is true for this frame.
+    void loseFocus();
+    /// @return true when the window lost the input focus this frame (the game pauses on it)
+    bool focusLost() const { return focusLost_; }
 
     // feeding
 
@@ -113,6 +117,7 @@ class InputState {
     const Touch* findTouch(int id) const;
 
   private:
+    bool focusLost_ = false;
     struct PendingEnd {
         int id;
         TouchPhase phase;

@@ -21,39 +21,119 @@ const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+// per instance: the model matrix, the normal matrix and the colour
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormal0;
+layout(location = 8) in vec3 aNormal1;
+layout(location = 9) in vec3 aNormal2;
+layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
+uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorld;
+out vec3 vLight; // 0..1 shadow map coordinates and depth
+out vec4 vColor;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv;
-    gl_Position = uViewProjection * (uModel * vec4(aPosition, 1.0));
+    vColor = aColor;
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vLight = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+    gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+in vec3 vWorld;
+in vec3 vLight;
+in vec4 vColor;
 uniform sampler2D uTexture;
+uniform highp sampler2DShadow uShadowMap;
 uniform int uUseTexture;
+uniform vec2 uWorldUv;        // metres per repeat along world X and Z; 0: the mesh's uv
 uniform int uLit;
 uniform vec3 uLightDirection; // unit, the way the light travels
 uniform vec3 uLightColor;     // colour times intensity
 uniform vec3 uAmbient;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;       // start, end in metres
+uniform vec3 uCameraPosition;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 base = uColor;
-    if (uUseTexture != 0) base *= texture(uTexture, vUv);
+    vec4 base = vColor;
+    if (uUseTexture != 0)
+        base *= texture(uTexture, uWorldUv.x > 0.0 ? vec2(vWorld.x / uWorldUv.x + 0.5, vWorld.z / uWorldUv.y) : vUv);
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
-        float diffuse = max(dot(n, -uLightDirection), 0.0);
+        float facing = dot(n, -uLightDirection);
+        float diffuse = max(facing, 0.0);
+        if (uShadows != 0 && diffuse > 0.0 && all(greaterThan(vLight, vec3(0.0))) &&
+            all(lessThan(vLight, vec3(1.0)))) {
+            float bias = 0.0015 + 0.003 * (1.0 - clamp(facing, 0.0, 1.0));
+            float lit = texture(uShadowMap, vec3(vLight.xy, vLight.z - bias));
+            diffuse *= 1.0 - uShadowStrength * (1.0 - lit);
+        }
         base.rgb *= uAmbient + uLightColor * diffuse;
     }
+    if (uFog != 0) {
+        float f = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+        base.rgb = mix(base.rgb, uFogColor, f);
+    }
     fragColor = base;
+}
+)";
+
+// The shadow map: depth only.
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kShadowFragment = R"(
+void main() {}
+)";
+
+// The sky: one triangle over the viewport at the far plane, coloured by the height of the view ray.
+const char* kSkyVertex = R"(
+layout(location = 0) in vec2 aCorner; // 0..1 of a quad
+out vec2 vNdc;
+void main() {
+    vNdc = aCorner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform float uSkyCurve;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float t = pow(clamp(ray.y, 0.0, 1.0), uSkyCurve);
+    fragColor = vec4(mix(uSkyHorizon, uSkyTop, t), 1.0);
 }
 )";
 
@@ -216,9 +296,38 @@ unsigned link(const char* vertex, const char* fragment, const char* name) {
     return program;
 }
 
+// Where the drawable sits in the framebuffer (a letterbox's origin), added to every viewport.
+glm::ivec2 gOrigin{0};
+
 void setViewport(const Viewport& v) {
-    glViewport(int(v.x), int(v.y), int(v.width), int(v.height));
-    glScissor(int(v.x), int(v.y), int(v.width), int(v.height));
+    const int x = int(v.x) + gOrigin.x, y = int(v.y) + gOrigin.y;
+    glViewport(x, y, int(v.width), int(v.height));
+    glScissor(x, y, int(v.width), int(v.height));
+}
+
+// World to the shadow map's clip space: an orthographic box along the light, `size` metres square,
+// centred on `focus` (snapped to whole texels so that the shadows do not crawl as the camera moves).
+glm::mat4 lightViewProjection(glm::vec3 direction, glm::vec3 focus, float size, int texels) {
+    const glm::vec3 f = glm::normalize(direction);
+    const glm::vec3 up = std::abs(f.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const glm::vec3 r = glm::normalize(glm::cross(up, f));
+    const glm::vec3 u = glm::cross(f, r);
+    const float half = size * 0.5f, texel = size / float(texels);
+    glm::vec3 local(glm::dot(r, focus), glm::dot(u, focus), glm::dot(f, focus));
+    local.x = std::floor(local.x / texel) * texel;
+    local.y = std::floor(local.y / texel) * texel;
+    const float depth = size * 1.5f; // casters up to this far towards the light
+    glm::mat4 m(1.0f);
+    // rows: right / half, up / half, forward scaled into -1..1 over [local.z - depth, local.z + depth]
+    for (int c = 0; c < 3; ++c) {
+        m[c][0] = r[c] / half;
+        m[c][1] = u[c] / half;
+        m[c][2] = f[c] / depth;
+    }
+    m[3][0] = -local.x / half;
+    m[3][1] = -local.y / half;
+    m[3][2] = -local.z / depth;
+    return m;
 }
 
 // The UI batch: shapes (plain or sprite, rounded corners cut by their distance function, radial fill)
@@ -300,15 +409,28 @@ GlBackend::GlBackend() {
 
     mesh_.id = link(kMeshVertex, kMeshFragment, "mesh");
     auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
-    mesh_.model = u(mesh_.id, "uModel");
     mesh_.viewProjection = u(mesh_.id, "uViewProjection");
-    mesh_.normalMatrix = u(mesh_.id, "uNormalMatrix");
-    mesh_.color = u(mesh_.id, "uColor");
     mesh_.useTexture = u(mesh_.id, "uUseTexture");
     mesh_.lit = u(mesh_.id, "uLit");
     mesh_.lightDirection = u(mesh_.id, "uLightDirection");
     mesh_.lightColor = u(mesh_.id, "uLightColor");
     mesh_.ambient = u(mesh_.id, "uAmbient");
+    mesh_.lightViewProjection = u(mesh_.id, "uLightViewProjection");
+    mesh_.worldUv = u(mesh_.id, "uWorldUv");
+    mesh_.shadows = u(mesh_.id, "uShadows");
+    mesh_.shadowStrength = u(mesh_.id, "uShadowStrength");
+    mesh_.fog = u(mesh_.id, "uFog");
+    mesh_.fogColor = u(mesh_.id, "uFogColor");
+    mesh_.fogRange = u(mesh_.id, "uFogRange");
+    mesh_.cameraPosition = u(mesh_.id, "uCameraPosition");
+    glUniform1i(u(mesh_.id, "uShadowMap"), 1);
+    shadow_.id = link(kShadowVertex, kShadowFragment, "shadow");
+    shadow_.lightViewProjection = u(shadow_.id, "uLightViewProjection");
+    sky_.id = link(kSkyVertex, kSkyFragment, "sky");
+    sky_.inverseViewProjection = u(sky_.id, "uInverseViewProjection");
+    sky_.top = u(sky_.id, "uSkyTop");
+    sky_.horizon = u(sky_.id, "uSkyHorizon");
+    sky_.curve = u(sky_.id, "uSkyCurve");
     line_.id = link(kLineVertex, kLineFragment, "line");
     line_.viewProjection = u(line_.id, "uViewProjection");
     rect_.id = link(kRectVertex, kRectFragment, "2D rectangle");
@@ -396,6 +518,8 @@ GlBackend::GlBackend() {
                           reinterpret_cast<void*>(2 * sizeof(float)));
     glBindVertexArray(0);
 
+    glGenBuffers(1, &instanceVbo_);
+
     GLenum error = glGetError();
     if (error != GL_NO_ERROR) throw RenderError(fmt::format("OpenGL set-up failed with error 0x{:x}", error));
 }
@@ -413,8 +537,11 @@ GlBackend::~GlBackend() {
              vbos[] = {lineVbo_, quadVbo_, textVbo_, uiVbo_, uiIbo_, particleVbo_};
     glDeleteVertexArrays(5, vaos);
     glDeleteBuffers(6, vbos);
-    for (unsigned p : {mesh_.id, line_.id, rect_.id, text_.id, ui_.id, particle_.id})
+    glDeleteBuffers(1, &instanceVbo_);
+    for (unsigned p : {mesh_.id, line_.id, rect_.id, text_.id, ui_.id, particle_.id, shadow_.id, sky_.id})
         glDeleteProgram(p);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
 }
 
 // resources
@@ -441,6 +568,10 @@ void GlBackend::createMesh(std::uint32_t slot, const MeshData& data) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, uv)));
+    for (unsigned a = 3; a <= 10; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     m.indexCount = int(data.indices.size());
 }
@@ -488,14 +619,106 @@ void GlBackend::bindTexture(std::uint32_t slotPlusOne) const {
 // frame
 
 void GlBackend::render(const Renderer::Frame& frame, FrameStats& stats) {
-    glEnable(GL_SCISSOR_TEST);
+    gOrigin = frame.origin;
     glFrontFace(GL_CW); // left-handed world: fronts are clockwise on screen
     glCullFace(GL_BACK);
+    const glm::ivec2 framebuffer = frame.framebufferSize.x > 0 ? frame.framebufferSize : frame.drawableSize;
+    if (framebuffer != frame.drawableSize || frame.origin != glm::ivec2(0)) {
+        // The bars of a letterbox.
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, framebuffer.x, framebuffer.y);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    lightViewProjection_ = glm::mat4(1.0f);
+    shadowsReady_ = false;
+    if (frame.atmosphere.shadows && !frame.passes.empty()) drawShadowMap(frame, frame.passes.front(), stats);
+    glEnable(GL_SCISSOR_TEST);
     for (const Renderer::CameraPass& pass : frame.passes)
         drawPass(frame, pass, stats);
     draw2D(frame, stats);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
+}
+
+void GlBackend::drawShadowMap(const Renderer::Frame& frame, const Renderer::CameraPass& pass,
+                              FrameStats& stats) {
+    const Atmosphere& air = frame.atmosphere;
+    const int size = air.shadowMapSize;
+    if (!shadowFbo_ || shadowSize_ != size) {
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
+        glGenTextures(1, &shadowTexture_);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        shadowComplete_ = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        shadowSize_ = size;
+    }
+    if (!shadowComplete_) return;
+    // The square follows the camera: centred where its view meets the ground (y = 0), or half the
+    // square ahead of it when it looks up.
+    const glm::mat4 cameraToWorld = glm::inverse(pass.camera.view);
+    const glm::vec3 eye(cameraToWorld[3]), forward = glm::normalize(glm::vec3(cameraToWorld[2]));
+    glm::vec3 focus = eye + forward * (air.shadowDistance * 0.5f);
+    if (forward.y < -0.05f) {
+        const float along = std::min(-eye.y / forward.y, air.shadowDistance);
+        if (along > 0) focus = eye + forward * along;
+    }
+    glm::vec3 direction =
+        glm::length(frame.light.direction) > 0 ? frame.light.direction : glm::vec3(0, -1, 0);
+    lightViewProjection_ = lightViewProjection(direction, focus, air.shadowDistance, size);
+    const Frustum lightVolume = Frustum::fromViewProjection(lightViewProjection_);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size, size);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE); // both sides cast: thin boxes and open meshes keep their shadows
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(shadow_.id);
+    glUniformMatrix4fv(shadow_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    casterOrder_.clear();
+    for (std::uint32_t index : pass.opaqueOrder) {
+        const Renderer::DrawItem& item = pass.opaque[index];
+        const glm::vec3 size = item.bounds.max - item.bounds.min;
+        const bool slab = air.shadowCasterMaxWidth > 0 && std::min(size.x, size.z) > air.shadowCasterMaxWidth;
+        if (item.material.castShadows && !slab && isVisible(item.bounds, lightVolume))
+            casterOrder_.push_back(index);
+    }
+    uploadInstances(pass.opaque, casterOrder_);
+    for (std::size_t first = 0; first < casterOrder_.size();) {
+        const std::uint32_t mesh = pass.opaque[casterOrder_[first]].mesh;
+        std::size_t end = first + 1;
+        while (end < casterOrder_.size() && pass.opaque[casterOrder_[end]].mesh == mesh)
+            ++end;
+        const GpuMesh& m = meshes_[mesh];
+        glBindVertexArray(m.vao);
+        bindInstances(first);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - first));
+        ++stats.drawCalls;
+        stats.shadowCasters += int(end - first);
+        first = end;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    shadowsReady_ = true;
 }
 
 void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPass& pass, FrameStats& stats) {
@@ -521,12 +744,42 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     glm::vec3 lightColor = frame.light.color * frame.light.intensity;
     glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(lightColor));
     glUniform3fv(mesh_.ambient, 1, glm::value_ptr(frame.ambient));
+    const Atmosphere& air = frame.atmosphere;
+    const glm::mat4 cameraToWorld = glm::inverse(cam.view);
+    glUniform3fv(mesh_.cameraPosition, 1, glm::value_ptr(glm::vec3(cameraToWorld[3])));
+    glUniform1i(mesh_.fog, air.fog ? 1 : 0);
+    glUniform3fv(mesh_.fogColor, 1, glm::value_ptr(air.fogColor));
+    glUniform2f(mesh_.fogRange, air.fogStart, air.fogEnd);
+    glUniform1i(mesh_.shadows, shadowsReady_ ? 1 : 0);
+    glUniform1f(mesh_.shadowStrength, air.shadowStrength);
+    glUniformMatrix4fv(mesh_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowsReady_ ? shadowTexture_ : 0);
+    glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     drawMeshes(pass.opaque, pass.opaqueOrder, stats);
+
+    if (air.sky) {
+        // After the opaque meshes, at the far plane: only the pixels no mesh covers are shaded.
+        glUseProgram(sky_.id);
+        glm::mat4 inverse = glm::inverse(viewProjection);
+        glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+        glUniform3fv(sky_.top, 1, glm::value_ptr(air.skyTop));
+        glUniform3fv(sky_.horizon, 1, glm::value_ptr(air.skyHorizon));
+        glUniform1f(sky_.curve, std::max(air.skyCurve, 0.01f));
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glBindVertexArray(quadVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+        ++stats.drawCalls;
+        glDepthFunc(GL_LESS);
+        glUseProgram(mesh_.id);
+    }
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -583,41 +836,83 @@ void GlBackend::drawParticles(const Renderer::CameraPass& pass, const glm::mat4&
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void GlBackend::drawMeshes(const std::vector<Renderer::DrawItem>& items,
-                           const std::vector<std::uint32_t>& order, FrameStats& stats) {
-    std::uint32_t boundMesh = UINT32_MAX, boundTexture = UINT32_MAX;
-    int culling = -1;
+void GlBackend::uploadInstances(const std::vector<Renderer::DrawItem>& items,
+                                const std::vector<std::uint32_t>& order) {
+    instances_.resize(order.size() * kInstanceFloats);
+    float* out = instances_.data();
     for (std::uint32_t index : order) {
         const Renderer::DrawItem& item = items[index];
-        const GpuMesh& m = meshes_[item.mesh];
-        if (item.mesh != boundMesh) {
-            glBindVertexArray(m.vao);
-            boundMesh = item.mesh;
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        out = std::copy_n(glm::value_ptr(item.model), 16, out);
+        out = std::copy_n(glm::value_ptr(normal), 9, out);
+        out = std::copy_n(glm::value_ptr(item.material.color), 4, out);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlBackend::bindInstances(std::size_t first) const {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t stride = kInstanceFloats * sizeof(float), base = first * stride;
+    for (unsigned c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                              reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+    for (unsigned c = 0; c < 3; ++c)
+        glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                              reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                          reinterpret_cast<void*>(base + 25 * sizeof(float)));
+}
+
+void GlBackend::drawMeshes(const std::vector<Renderer::DrawItem>& items,
+                           const std::vector<std::uint32_t>& order, FrameStats& stats) {
+    if (order.empty()) return;
+    uploadInstances(items, order);
+    // Runs of the same mesh, texture and state (the opaque order groups them) are one instanced draw.
+    int culling = -1, lit = -1;
+    std::uint32_t boundTexture = UINT32_MAX;
+    for (std::size_t first = 0; first < order.size();) {
+        const Renderer::DrawItem& head = items[order[first]];
+        auto same = [&](const Renderer::DrawItem& o) {
+            return o.mesh == head.mesh && o.texture == head.texture && o.material.lit == head.material.lit &&
+                   o.material.doubleSided == head.material.doubleSided &&
+                   o.material.textureWorldScale == head.material.textureWorldScale;
+        };
+        std::size_t end = first + 1;
+        while (end < order.size() && same(items[order[end]]))
+            ++end;
+        const GpuMesh& m = meshes_[head.mesh];
+        glBindVertexArray(m.vao);
+        bindInstances(first);
+        if (head.texture != boundTexture) {
+            bindTexture(head.texture);
+            glUniform1i(mesh_.useTexture, head.texture ? 1 : 0);
+            boundTexture = head.texture;
         }
-        if (item.texture != boundTexture) {
-            bindTexture(item.texture);
-            boundTexture = item.texture;
-        }
-        int wantCulling = item.material.doubleSided ? 0 : 1;
+        int wantCulling = head.material.doubleSided ? 0 : 1;
         if (wantCulling != culling) {
             (wantCulling ? glEnable : glDisable)(GL_CULL_FACE);
             culling = wantCulling;
         }
-        glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(mesh_.model, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        glUniform4fv(mesh_.color, 1, glm::value_ptr(item.material.color));
-        glUniform1i(mesh_.useTexture, item.texture ? 1 : 0);
-        glUniform1i(mesh_.lit, item.material.lit ? 1 : 0);
-        glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+        glm::vec2 scale = head.material.textureWorldScale;
+        if (!(scale.x > 0 && scale.y > 0)) scale = glm::vec2(0);
+        glUniform2fv(mesh_.worldUv, 1, glm::value_ptr(scale));
+        if (int wantLit = head.material.lit ? 1 : 0; wantLit != lit) {
+            glUniform1i(mesh_.lit, wantLit);
+            lit = wantLit;
+        }
+        const auto count = GLsizei(end - first);
+        glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats.drawCalls;
-        stats.triangles += m.indexCount / 3;
+        stats.triangles += m.indexCount / 3 * int(count);
+        first = end;
     }
 }
 
 void GlBackend::draw2D(const Renderer::Frame& frame, FrameStats& stats) {
     if (frame.items2D.empty()) return;
-    Viewport full{0, 0, float(frame.drawableSize.x), float(frame.drawableSize.y)};
+    Viewport full{0, 0, float(frame.drawableSize.x), float(frame.drawableSize.y)}; // plus the origin
     setViewport(full);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -694,13 +989,13 @@ void GlBackend::drawUi(const Renderer::Frame& frame, const Renderer::Item2D& ite
     glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
 }
 
-Image GlBackend::readPixels(glm::ivec2 size) const {
+Image GlBackend::readPixels(glm::ivec2 origin, glm::ivec2 size) const {
     Image image{size.x, size.y, std::vector<std::uint8_t>(size_t(size.x) * size.y * 4)};
     if (image.empty()) return image;
     std::vector<std::uint8_t> raw(image.pixels.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glReadPixels(origin.x, origin.y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     const size_t row = size_t(size.x) * 4;
     for (int y = 0; y < size.y; ++y)
         std::copy_n(&raw[size_t(size.y - 1 - y) * row], row, &image.pixels[size_t(y) * row]);

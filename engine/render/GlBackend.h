@@ -30,8 +30,8 @@ class GlBackend {
 
     /// Draw a frame; adds draw calls and triangles to the stats.
     void render(const Renderer::Frame& frame, FrameStats& stats);
-    /// @return the back buffer, rows top to bottom
-    Image readPixels(glm::ivec2 size) const;
+    /// @return the back buffer's rectangle at origin of this size, rows top to bottom
+    Image readPixels(glm::ivec2 origin, glm::ivec2 size) const;
 
   private:
     struct GpuMesh {
@@ -40,7 +40,8 @@ class GlBackend {
     };
     struct MeshProgram {
         unsigned id = 0;
-        int model, viewProjection, normalMatrix, color, useTexture, lit, lightDirection, lightColor, ambient;
+        int viewProjection, useTexture, lit, lightDirection, lightColor, ambient;
+        int lightViewProjection, worldUv, shadows, shadowStrength, fog, fogColor, fogRange, cameraPosition;
     };
     struct LineProgram {
         unsigned id = 0;
@@ -58,14 +59,28 @@ class GlBackend {
         unsigned id = 0;
         int screen, color, sharpness;
     };
+    struct ShadowProgram {
+        unsigned id = 0;
+        int lightViewProjection;
+    };
+    struct SkyProgram {
+        unsigned id = 0;
+        int inverseViewProjection, top, horizon, curve;
+    };
     struct UiProgram {
         unsigned id = 0;
         int screen;
     };
 
+    void drawShadowMap(const Renderer::Frame& frame, const Renderer::CameraPass& pass, FrameStats& stats);
     void drawPass(const Renderer::Frame& frame, const Renderer::CameraPass& pass, FrameStats& stats);
     void drawMeshes(const std::vector<Renderer::DrawItem>& items, const std::vector<std::uint32_t>& order,
                     FrameStats& stats);
+    /// Fill the instance buffer with the model matrix, normal matrix and colour of the items in order.
+    void uploadInstances(const std::vector<Renderer::DrawItem>& items,
+                         const std::vector<std::uint32_t>& order);
+    /// Point the bound mesh's instance attributes at the instance buffer from instance `first` on.
+    void bindInstances(std::size_t first) const;
     void drawParticles(const Renderer::CameraPass& pass, const glm::mat4& viewProjection, FrameStats& stats);
     void draw2D(const Renderer::Frame& frame, FrameStats& stats);
     void bindTexture(std::uint32_t textureSlotPlusOne) const;
@@ -78,6 +93,18 @@ class GlBackend {
     TextProgram text_;
     UiProgram ui_;
     ParticleProgram particle_;
+    ShadowProgram shadow_;
+    SkyProgram sky_;
+    // the shadow map
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    bool shadowComplete_ = false, shadowsReady_ = false;
+    glm::mat4 lightViewProjection_{1.0f};
+    // instanced meshes: per instance a model matrix, a normal matrix and a colour
+    static constexpr std::size_t kInstanceFloats = 16 + 9 + 4;
+    unsigned instanceVbo_ = 0;
+    std::vector<float> instances_;
+    std::vector<std::uint32_t> casterOrder_;
     // resources, indexed by the Renderer's slots
     std::vector<GpuMesh> meshes_;
     std::vector<unsigned> textures_;

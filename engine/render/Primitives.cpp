@@ -1,5 +1,6 @@
 #include "Primitives.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -9,8 +10,8 @@
 namespace engine {
 namespace {
 
-constexpr int kSegments = 32; // around the Y axis
-constexpr int kRings = 16;    // pole to pole on a sphere
+// Segments around the Y axis of the surface being built (rings pole to pole on a sphere: half as many).
+thread_local int kSegments = 32;
 
 void addQuad(MeshData& m, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     m.indices.insert(m.indices.end(), {a, b, c, a, c, d});
@@ -87,7 +88,7 @@ glm::vec4 spherePoint(float t, float radius, float yOffset) {
 MeshData sphere() {
     MeshData m;
     addRevolution(
-        m, kRings, [](float t) { return spherePoint(t, 0.5f, 0.0f); }, 0.0f, 1.0f);
+        m, kSegments / 2, [](float t) { return spherePoint(t, 0.5f, 0.0f); }, 0.0f, 1.0f);
     return m;
 }
 
@@ -102,7 +103,7 @@ MeshData cylinder() {
 
 MeshData capsule() {
     MeshData m;
-    const int half = kRings / 2;
+    const int half = kSegments / 4;
     // Bottom hemisphere (t in 0..0.5 of a sphere centred at y = -0.5), side, top hemisphere.
     addRevolution(
         m, half, [](float t) { return spherePoint(t * 0.5f, 0.5f, -0.5f); }, 0.0f, 0.25f);
@@ -168,7 +169,8 @@ std::string_view primitiveName(Primitive primitive) {
     return "cube";
 }
 
-MeshData makePrimitive(Primitive primitive) {
+MeshData makePrimitive(Primitive primitive, int segments) {
+    kSegments = std::max(4, segments - segments % 4);
     MeshData m;
     switch (primitive) {
     case Primitive::Cube:

@@ -22,7 +22,14 @@ enum class Primitive {
 std::optional<Primitive> primitiveFromName(std::string_view name);
 /// @return the lower-case name of a primitive
 std::string_view primitiveName(Primitive primitive);
-/// @return the triangles of a primitive, front faces outwards
-MeshData makePrimitive(Primitive primitive);
+/// @return the triangles of a primitive, front faces outwards. Round ones (sphere, cylinder, capsule) have
+/// `segments` around Y (rounded down to a multiple of 4, at least 4; a sphere has half as many rings):
+/// 32 is the full detail, fewer serve objects that look small on the screen.
+MeshData makePrimitive(Primitive primitive, int segments = 32);
+/// @return true for the primitives whose detail `segments` changes (sphere, cylinder, capsule)
+inline bool isRound(Primitive primitive) {
+    return primitive == Primitive::Sphere || primitive == Primitive::Cylinder ||
+           primitive == Primitive::Capsule;
+}
 
 } // namespace engine

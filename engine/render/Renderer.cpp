@@ -30,7 +30,15 @@ MeshHandle Renderer::createMesh(const MeshData& data) {
 
 MeshHandle Renderer::primitive(Primitive p) {
     MeshHandle& h = primitives_[static_cast<size_t>(p)];
-    if (!isValid(h)) h = createMesh(makePrimitive(p));
+    if (!isValid(h)) {
+        h = createMesh(makePrimitive(p));
+        // Round primitives that look small on the screen are drawn with fewer triangles.
+        if (gl_ && isRound(p)) {
+            MeshHandle mid = createMesh(makePrimitive(p, kMidDetailSegments));
+            MeshHandle low = createMesh(makePrimitive(p, kLowDetailSegments));
+            meshes_.find(h)->detail = {mid, low};
+        }
+    }
     return h;
 }
 
@@ -144,6 +152,18 @@ void Renderer::setLighting(const DirectionalLight& light, const glm::vec3& ambie
     frame_.ambient = ambient;
 }
 
+void Renderer::setAtmosphere(const Atmosphere& atmosphere) {
+    frame_.atmosphere = atmosphere;
+    frame_.atmosphere.shadowMapSize = std::clamp(atmosphere.shadowMapSize, 64, 4096);
+    frame_.atmosphere.shadowDistance = std::max(atmosphere.shadowDistance, 1.0f);
+    frame_.atmosphere.shadowStrength = std::clamp(atmosphere.shadowStrength, 0.0f, 1.0f);
+}
+
+void Renderer::setOutput(glm::ivec2 framebufferSize, glm::ivec2 origin) {
+    frame_.framebufferSize = glm::max(framebufferSize, glm::ivec2(0));
+    frame_.origin = glm::max(origin, glm::ivec2(0));
+}
+
 Renderer::CameraPass& Renderer::currentPass(const char* call) {
     if (!inFrame_ || frame_.passes.empty())
         throw RenderError(fmt::format("{} needs a camera: call setCamera() after beginFrame() first", call));
@@ -167,8 +187,17 @@ bool Renderer::draw(MeshHandle mesh, const Material& material, const glm::mat4& 
     const glm::mat4& view = pass.camera.view;
     float depth = view[0][2] * world.center().x + view[1][2] * world.center().y +
                   view[2][2] * world.center().z + view[3][2];
+    if (slot.detail[0] && depth > 0) {
+        // The height on the screen of the bounds' sphere picks the detail.
+        const float pixels = glm::length(world.extents()) * 2.0f / depth * pass.camera.projection[1][1] *
+                             pass.camera.viewport.height * 0.5f;
+        const MeshHandle lower = pixels < kLowDetailPixels   ? slot.detail[1]
+                                 : pixels < kMidDetailPixels ? slot.detail[0]
+                                                             : MeshHandle{};
+        if (lower && isValid(lower)) mesh = lower;
+    }
     (material.transparent ? pass.transparent : pass.opaque)
-        .push_back(DrawItem{mesh.index, texture, material, model, depth});
+        .push_back(DrawItem{mesh.index, texture, material, model, depth, world});
     return true;
 }
 
@@ -208,7 +237,9 @@ void Renderer::endFrame() {
         stats.lines += int(pass.lines.size() / 2);
         stats.particleBatches += int(pass.particleBatches.size());
         stats.particles += int(pass.particles.size());
-        // Opaque: grouped by texture and mesh to save state changes. Transparent: far to near.
+        // Opaque: grouped by texture, mesh and state, so that each group is one instanced draw, near
+        // to far inside a group.
+        // Transparent: far to near.
         // Indices are sorted rather than the items themselves, which are large.
         auto order = [](const std::vector<DrawItem>& items, std::vector<std::uint32_t>& out, auto less) {
             out.resize(items.size());
@@ -218,7 +249,16 @@ void Renderer::endFrame() {
                              [&](std::uint32_t a, std::uint32_t b) { return less(items[a], items[b]); });
         };
         order(pass.opaque, pass.opaqueOrder, [](const DrawItem& a, const DrawItem& b) {
-            return a.texture != b.texture ? a.texture < b.texture : a.mesh < b.mesh;
+            if (a.texture != b.texture) return a.texture < b.texture;
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.material.lit != b.material.lit) return a.material.lit < b.material.lit;
+            if (a.material.doubleSided != b.material.doubleSided)
+                return a.material.doubleSided < b.material.doubleSided;
+            if (a.material.textureWorldScale != b.material.textureWorldScale)
+                return a.material.textureWorldScale.x != b.material.textureWorldScale.x
+                           ? a.material.textureWorldScale.x < b.material.textureWorldScale.x
+                           : a.material.textureWorldScale.y < b.material.textureWorldScale.y;
+            return a.depth < b.depth; // near first: the depth test spares the shading of hidden pixels
         });
         order(pass.transparent, pass.transparentOrder,
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
@@ -295,7 +335,7 @@ void Renderer::drawUi(const std::vector<UiVertex>& vertices) {
 // screenshots
 
 Image Renderer::readPixels() const {
-    return gl_ ? gl_->readPixels(frame_.drawableSize) : Image{};
+    return gl_ ? gl_->readPixels(frame_.origin, frame_.drawableSize) : Image{};
 }
 
 void Renderer::saveScreenshot(const std::string& path) const {

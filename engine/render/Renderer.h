@@ -51,6 +51,7 @@ struct FrameStats {
     int batches2D = 0;       ///< draw calls of the 2D layer (each 2D item is one, also headless)
     int particleBatches = 0; ///< drawParticles() calls (one GL draw call each)
     int particles = 0;       ///< quads in those batches
+    int shadowCasters = 0;   ///< meshes drawn into the shadow map (each one draw call)
 };
 
 /// Owns GPU resources; not copyable. Handles from one renderer mean nothing to another.
@@ -111,6 +112,16 @@ class Renderer {
     void setCamera(const RenderCamera& camera);
     /// The light and the ambient colour for every lit material (kept across frames).
     void setLighting(const DirectionalLight& light, const glm::vec3& ambient);
+    /// Sky, fog and shadows for the camera passes (kept across frames; see Atmosphere). The shadow map
+    /// follows the first camera pass: it covers the ground in front of that camera.
+    void setAtmosphere(const Atmosphere& atmosphere);
+    /// @return the atmosphere as last set
+    const Atmosphere& atmosphere() const { return frame_.atmosphere; }
+    /// Where the frames go in the window's framebuffer: the drawable of beginFrame() is placed with its
+    /// bottom-left at `origin` of a framebuffer of `framebufferSize` pixels, and the rest of it (the bars
+    /// of a letterbox) is cleared black. readPixels() reads the drawable only. Kept across frames; by
+    /// default the drawable is the whole framebuffer.
+    void setOutput(glm::ivec2 framebufferSize, glm::ivec2 origin);
     /// Submit a mesh for the current camera pass.
     /// @return true when its bounds lie (at least partly) inside the camera's view volume; culled otherwise
     /// @throw RenderError for a stale mesh or texture handle, or before setCamera() in this frame
@@ -168,6 +179,7 @@ class Renderer {
         Material material;     ///< as submitted (its texture handle checked at draw())
         glm::mat4 model;       ///< model-to-world matrix
         float depth;           ///< along the camera's forward, for sorting
+        Aabb bounds;           ///< in world space
     };
     /// One end of a debug line.
     struct LineVertex {
@@ -204,6 +216,9 @@ class Renderer {
     /// Everything submitted between beginFrame() and endFrame().
     struct Frame {
         glm::ivec2 drawableSize{0};       ///< pixels, as given to beginFrame()
+        glm::ivec2 framebufferSize{0};    ///< pixels of the window's framebuffer (0: the drawable's)
+        glm::ivec2 origin{0};             ///< where the drawable's bottom-left sits in the framebuffer
+        Atmosphere atmosphere;            ///< as last set by setAtmosphere()
         DirectionalLight light;           ///< as last set by setLighting()
         glm::vec3 ambient{0.4f};          ///< RGB, as last set by setLighting()
         std::vector<CameraPass> passes;   ///< in setCamera() order
@@ -215,6 +230,7 @@ class Renderer {
 
   private:
     struct MeshSlot {
+        std::array<MeshHandle, 2> detail{}; ///< a round primitive's fewer-triangle versions (middle, low)
         Aabb bounds;
         int triangles = 0;
         std::string path; ///< loaded from, for the cache
@@ -224,6 +240,9 @@ class Renderer {
         std::string path;
     };
 
+    static constexpr int kMidDetailSegments = 16, kLowDetailSegments = 8;
+    static constexpr float kMidDetailPixels = 160.0f,
+                           kLowDetailPixels = 48.0f; ///< screen heights below which
     const MeshSlot& meshSlot(MeshHandle mesh) const;
     const TextureSlot& textureSlot(TextureHandle texture) const;
     CameraPass& currentPass(const char* call);

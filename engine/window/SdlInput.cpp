@@ -12,7 +12,8 @@ void SdlInput::setSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
 
 glm::vec2 SdlInput::windowPointToPixels(float x, float y) const {
     glm::vec2 scale = glm::vec2(drawableSize_) / glm::vec2(windowSize_);
-    return {(x + 0.5f) * scale.x, float(drawableSize_.y) - (y + 0.5f) * scale.y};
+    return glm::vec2((x + 0.5f) * scale.x, float(drawableSize_.y) - (y + 0.5f) * scale.y) -
+           glm::vec2(pictureOrigin_);
 }
 
 std::optional<Key> SdlInput::keyFromSdl(SDL_Keycode code) {
@@ -115,7 +116,9 @@ void SdlInput::translate(const SDL_Event& e, InputState& input) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        glm::vec2 at(e.tfinger.x * float(drawableSize_.x), (1.0f - e.tfinger.y) * float(drawableSize_.y));
+        glm::vec2 at =
+            glm::vec2(e.tfinger.x * float(drawableSize_.x), (1.0f - e.tfinger.y) * float(drawableSize_.y)) -
+            glm::vec2(pictureOrigin_);
         int id = touchIdFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) return;
         TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
@@ -127,7 +130,7 @@ void SdlInput::translate(const SDL_Event& e, InputState& input) {
     }
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-            input.releaseAll();
+            input.loseFocus();
             fingers_.clear();
         }
         return;

@@ -5,6 +5,7 @@
 #include "engine/tween/components/ObjectTweens.h"
 #include "game/animation/TweenSettings.h"
 #include "game/animation/ZAnimation.h"
+#include "game/core/PlayerSettings.h"
 
 #include <fmt/format.h>
 
@@ -42,6 +43,7 @@ void TweenSugar::RestartTween(const engine::Ref<engine::SceneObject>& target, co
 }
 
 engine::TweenHandle TweenSugar::Punch(engine::Transform& target, const Animations::PunchData& data) {
+    if (PlayerSettings::ReducedMotion()) return {}; // the player turned punches and shakes off
     return engine::ObjectTweens::punchScale(target, glm::vec3(data.amplitude), data.duration, data.vibrato,
                                             data.elasticity)
         .setEase(data.ease);
@@ -55,6 +57,7 @@ engine::TweenHandle TweenSugar::PunchGameplay(engine::Transform& target) {
 }
 
 engine::TweenHandle TweenSugar::Shake(engine::Transform& target, const Animations::ShakeData& data) {
+    if (PlayerSettings::ReducedMotion()) return {};
     return engine::ObjectTweens::shakePosition(target, glm::vec3(data.amplitude), data.duration, data.vibrato,
                                                data.randomness, true)
         .setEase(data.ease);

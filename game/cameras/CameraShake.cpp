@@ -2,6 +2,7 @@
 
 #include "engine/camera/components/VirtualCamera.h"
 #include "engine/core/Time.h"
+#include "game/core/PlayerSettings.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ void CameraShake::Shake(const engine::SettingsRef<ShakeProfile>& profile) {
 void CameraShake::ShakeUsingProfile() {
     const ShakeProfile* p = _shakeProfile.get();
     engine::CameraNoise* noise = Noise();
-    if (!p || !noise) return;
+    if (!p || !noise || PlayerSettings::ReducedMotion()) return; // reduced motion: no shake
     noise->frequencyGain = p->frequency;
     noise->amplitudeGain = p->intensity;
     _shakeTimer = p->time;

@@ -10,6 +10,7 @@
 #include "engine/render/components/Camera.h"
 #include "engine/tween/components/ObjectTweens.h"
 #include "game/core/GameStateMachine.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/RunningState.h"
 #include "game/gameplay/GameplaySettings.h"
 #include "game/gameplay/Player.h"
@@ -35,7 +36,7 @@ void PlayerMovement::start() {
 void PlayerMovement::update() {
     float dt = engine::Time::deltaTime();
     transform().translate(glm::vec3(0, verticalSpeed, _forwardSpeed * speedFactorr) * dt);
-    if (canHandle) {
+    if (canHandle && !PlayerSettings::Paused()) {
         if (_s) NewInput(0, 0, _s->road.width);
     } else {
         // A press that spans a rail starts afresh afterwards: no jump by the finger's travel meanwhile.
@@ -98,6 +99,8 @@ void PlayerMovement::CheckForTrampolineEffect() {
 }
 
 void PlayerMovement::OnGameRun() {
+    // A run that resumes after the pause keeps the speed it had (a heap's slow-down included).
+    if (GameStateMachine* machine = StateMachine(); machine && machine->Count<RunningState>() > 1) return;
     speedFactorr = 1;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
 #include "game/core/GameStateMachine.h"
+#include "game/core/PlayerSettings.h"
 #include "game/core/RunningState.h"
 #include "game/utilities/ZInput.h"
 
@@ -11,6 +12,7 @@ namespace Zemra::Gameplay {
 using Utilities::ZInput;
 
 void Tutorial::update() {
+    if (PlayerSettings::Paused()) return; // presses on the pause panel do not start the run
     auto& input = engine::InputState::current();
     // A key that went down and up again within this frame counts too (anyKeyDown).
     if (input.anyKeyHeld() || input.anyKeyDown() || input.anyMouseHeld() || ZInput::IsMousePressing())

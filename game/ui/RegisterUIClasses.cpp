@@ -34,6 +34,7 @@
 #include "game/ui/MoneyBarSwitcher.h"
 #include "game/ui/MoneyLabel.h"
 #include "game/ui/ObjectSwitcher.h"
+#include "game/ui/PauseMenu.h"
 #include "game/ui/PurchaseButton.h"
 #include "game/ui/RandomPhraseLabel.h"
 #include "game/ui/ReloadOnClick.h"
@@ -146,6 +147,14 @@ void RegisterUIClasses() {
         .base("GameStateMachineUser")
         .field("_joystickBody", &JoystickSwitcher::_joystickBody);
     ClassBuilder<HideOnRun>("HideOnRun").base("GameStateMachineUser");
+    ClassBuilder<PauseMenu>("PauseMenu")
+        .field("_panel", &PauseMenu::_panel)
+        .field("_soundLabel", &PauseMenu::_soundLabel)
+        .field("_motionLabel", &PauseMenu::_motionLabel)
+        .operation("Open", &PauseMenu::Open)
+        .operation("Resume", &PauseMenu::Resume)
+        .operation("ToggleSound", &PauseMenu::ToggleSound)
+        .operation("ToggleReducedMotion", &PauseMenu::ToggleReducedMotion);
     ClassBuilder<LabelBase>("LabelBase", true).field("_label", &LabelBase::_label);
     ClassBuilder<LevelNumberLabel>("LevelNumberLabel")
         .base("LabelBase")

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/components/Camera.h"
+#include "engine/render/components/Environment.h"
 #include "engine/render/components/MaterialAsset.h"
 #include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/MeshRenderer.h"
@@ -97,13 +98,32 @@ void Codec<MeshRef>::read(const Json& j, MeshRef& out, ReadContext& ctx) {
     out.name = name;
 }
 
+Atmosphere Palette::atmosphere() const {
+    Atmosphere a;
+    a.sky = sky;
+    a.skyTop = skyTop;
+    a.skyHorizon = skyHorizon;
+    a.skyCurve = skyCurve;
+    a.fog = fog;
+    a.fogColor = fogColor;
+    a.fogStart = fogStart;
+    a.fogEnd = fogEnd;
+    a.shadows = shadows;
+    a.shadowDistance = shadowDistance;
+    a.shadowStrength = shadowStrength;
+    a.shadowMapSize = shadowMapSize;
+    a.shadowCasterMaxWidth = shadowCasterMaxWidth;
+    return a;
+}
+
 void registerGraphicsClasses() {
     SettingsBuilder<MaterialAsset>("Material")
         .field("color", &MaterialAsset::color)
         .field("texture", &MaterialAsset::texture)
         .field("lit", &MaterialAsset::lit)
         .field("transparent", &MaterialAsset::transparent)
-        .field("doubleSided", &MaterialAsset::doubleSided);
+        .field("doubleSided", &MaterialAsset::doubleSided)
+        .field("textureWorldScale", &MaterialAsset::textureWorldScale);
     ClassBuilder<Camera>("Camera")
         .field("fieldOfView", &Camera::fieldOfView)
         .field("nearClipPlane", &Camera::nearClipPlane)
@@ -116,6 +136,25 @@ void registerGraphicsClasses() {
     ClassBuilder<MeshRenderer>("MeshRenderer")
         .field("material", &MeshRenderer::material)
         .field("castShadows", &MeshRenderer::castShadows);
+    SettingsBuilder<Palette>("Palette")
+        .field("sky", &Palette::sky)
+        .field("skyTop", &Palette::skyTop)
+        .field("skyHorizon", &Palette::skyHorizon)
+        .field("skyCurve", &Palette::skyCurve)
+        .field("fog", &Palette::fog)
+        .field("fogColor", &Palette::fogColor)
+        .field("fogStart", &Palette::fogStart)
+        .field("fogEnd", &Palette::fogEnd)
+        .field("shadows", &Palette::shadows)
+        .field("shadowDistance", &Palette::shadowDistance)
+        .field("shadowStrength", &Palette::shadowStrength)
+        .field("shadowMapSize", &Palette::shadowMapSize)
+        .field("shadowCasterMaxWidth", &Palette::shadowCasterMaxWidth)
+        .field("lighting", &Palette::lighting)
+        .field("lightColor", &Palette::lightColor)
+        .field("ambient", &Palette::ambient)
+        .field("materials", &Palette::materials);
+    ClassBuilder<Environment>("Environment").field("palette", &Environment::palette);
     ClassBuilder<Light>("Light")
         .field("color", &Light::color)
         .field("intensity", &Light::intensity)

@@ -11,11 +11,12 @@ namespace engine {
 /// The fields of a material file; the render system turns it into a Material when drawing. A texture
 /// that cannot be loaded is logged once and the material is drawn without it.
 struct MaterialAsset {
-    glm::vec4 color{1.0f};    ///< RGBA, multiplied with the texture
-    std::string texture;      ///< asset name of a PNG, e.g. "textures/wood.png"; empty for none
-    bool lit = true;          ///< shaded by the light; false shows the colour as is
-    bool transparent = false; ///< alpha blended, drawn after opaque meshes from back to front
-    bool doubleSided = false; ///< back faces drawn too
+    glm::vec4 color{1.0f};             ///< RGBA, multiplied with the texture
+    std::string texture;               ///< asset name of a PNG, e.g. "textures/wood.png"; empty for none
+    bool lit = true;                   ///< shaded by the light; false shows the colour as is
+    bool transparent = false;          ///< alpha blended, drawn after opaque meshes from back to front
+    bool doubleSided = false;          ///< back faces drawn too
+    glm::vec2 textureWorldScale{0.0f}; ///< metres per texture repeat along world X and Z; 0, 0: mesh uv
 };
 
 /// A reference to a material asset (shared, loaded once).

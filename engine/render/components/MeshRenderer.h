@@ -13,8 +13,8 @@ namespace engine {
 /// it draws nothing and is never visible.
 class MeshRenderer : public Component {
   public:
-    MaterialRef material;     ///< shared material asset; none: white, lit, opaque, single-sided
-    bool castShadows = false; ///< read from scenes and kept; the renderer draws no shadows
+    MaterialRef material;    ///< shared material asset; none: white, lit, opaque, single-sided
+    bool castShadows = true; ///< drawn into the shadow map when the scene's palette has shadows
 
     /// @return the colour drawn: the renderer's own colour when set, else the material's
     glm::vec4 color() const;

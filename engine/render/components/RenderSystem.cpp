@@ -5,6 +5,7 @@
 #include "engine/render/RenderError.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/Drawable.h"
+#include "engine/render/components/Environment.h"
 #include "engine/render/components/MeshFilter.h"
 #include "engine/render/components/MeshRenderer.h"
 #include "engine/render/components/Screen.h"
@@ -134,13 +135,26 @@ void RenderSystem::afterLateTicks() {
 
     std::vector<Drawable*> drawables = world.findAll<Drawable>();
     r.beginFrame(Screen::size());
+    // The palette: sky, fog, shadows, light and materials in its colours.
+    const Palette* palette = nullptr;
+    if (Environment* env = world.findFirst<Environment>()) palette = env->palette.get();
     if (Light* light = world.findFirst<Light>()) {
         DirectionalLight l;
         l.direction = light->transform().forward();
         l.color = glm::vec3(light->color);
         l.intensity = light->intensity;
-        r.setLighting(l, glm::vec3(light->ambient));
+        glm::vec3 ambient(light->ambient);
+        if (palette && palette->lighting) {
+            l.color = palette->lightColor;
+            ambient = palette->ambient;
+        }
+        r.setLighting(l, ambient);
     }
+    r.setAtmosphere(palette ? palette->atmosphere() : Atmosphere{});
+    tints_.clear();
+    if (palette)
+        for (const MaterialTint& t : palette->materials)
+            if (t.material) tints_.emplace_back(t.material.get(), t.color);
     bool firstPass = true;
     for (Camera* cam : cameras) {
         RenderCamera rc;
@@ -157,11 +171,16 @@ void RenderSystem::afterLateTicks() {
             if (!mf || !mf->mesh) continue;
             Material m;
             m.color = mr->color();
+            m.castShadows = mr->castShadows;
             if (mr->material) {
+                if (!mr->colorOverride_)
+                    for (const auto& [asset, color] : tints_)
+                        if (asset == mr->material.get()) m.color = color;
                 m.lit = mr->material->lit;
                 m.transparent = mr->material->transparent;
                 m.doubleSided = mr->material->doubleSided;
                 m.texture = texture(mr->material->texture);
+                m.textureWorldScale = mr->material->textureWorldScale;
             }
             try {
                 if (r.draw(meshOf(*mf), m, mr->transform().localToWorld())) seen[i] = 1;

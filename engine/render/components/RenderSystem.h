@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -74,6 +75,7 @@ class RenderSystem : public System {
         glm::vec4 color;
     };
     std::vector<Line> lines_;
+    std::vector<std::pair<const struct MaterialAsset*, glm::vec4>> tints_; ///< of the palette drawn
     static RenderSystem* current_;
 };
 

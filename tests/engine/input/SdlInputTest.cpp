@@ -1,4 +1,5 @@
 #include "engine/window/SdlInput.h"
+#include "engine/render/Letterbox.h"
 
 #include <SDL_touch.h>
 #include <gtest/gtest.h>
@@ -130,4 +131,56 @@ TEST(SdlInput, KeysWithoutANameStillCountAsAnyKey) {
         input.beginFrame();
         EXPECT_FALSE(input.anyKeyDown());
     }
+}
+
+// A portrait picture letterboxed in a window of another shape: where it sits, and input counted from it.
+TEST(SdlInput, LetterboxPlacesThePortraitPictureAndInputCountsFromItsCorner) {
+    struct Case {
+        glm::ivec2 framebuffer;
+        glm::ivec2 origin, size;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{540, 960},   {0, 0},     {540, 960}},  // the picture's own shape: no bars
+        {{1280, 960},  {370, 0},   {540, 960}},  // wider: bars left and right
+        {{1080, 1920}, {0, 0},     {1080, 1920}},
+        {{540, 1200},  {0, 120},   {540, 960}},  // taller: bars above and below
+        {{541, 960},   {0, 0},     {541, 960}},  // less than a pixel from the shape: no bar of a pixel
+        {{0, -5},      {0, 0},     {1, 1}},      // a collapsed window still gives a picture
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        LetterboxRect r = letterbox(c.framebuffer, 540.0f / 960.0f);
+        EXPECT_EQ(r.origin, c.origin) << c.framebuffer.x << "x" << c.framebuffer.y;
+        EXPECT_EQ(r.size, c.size) << c.framebuffer.x << "x" << c.framebuffer.y;
+    }
+
+    // A 1280 x 960 window: a click on the picture's bottom-left pixel reads (0.5, 0.5); one on the left
+    // bar lies left of the picture; a finger in the middle of the window is the picture's middle.
+    SdlInput sdl;
+    sdl.setSizes({1280, 960}, {1280, 960});
+    const LetterboxRect r = letterbox({1280, 960}, 540.0f / 960.0f);
+    sdl.setPictureOrigin(r.origin);
+    InputState input;
+    sdl.translate(mouseButton(true, 370, 959), input);
+    EXPECT_EQ(input.mousePosition(), glm::vec2(0.5f, 0.5f));
+    sdl.translate(mouseButton(false, 100, 480), input);
+    EXPECT_LT(input.mousePosition().x, 0.0f) << "a press on the bar is outside the picture";
+    sdl.translate(finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f), input);
+    ASSERT_EQ(input.touches().back().id, 1) << "the finger (touch 0 is the mouse)";
+    EXPECT_EQ(input.touches().back().position, glm::vec2(270, 480));
+}
+
+TEST(SdlInput, LosingTheFocusReleasesEverythingAndIsSeenForOneFrame) {
+    SdlInput sdl;
+    InputState input;
+    sdl.translate(key(true, SDLK_a), input);
+    SDL_Event lost{};
+    lost.type = SDL_WINDOWEVENT;
+    lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    sdl.translate(lost, input);
+    EXPECT_TRUE(input.focusLost());
+    EXPECT_FALSE(input.keyHeld(Key::A));
+    input.beginFrame();
+    EXPECT_FALSE(input.focusLost()) << "only in the frame it happened";
 }
