@@ -16,7 +16,7 @@ struct LogState {
     std::function<double()> clock;
 };
 
-LogState& state() {
+LogState& logState() {
     static LogState s;
     return s;
 }
@@ -30,7 +30,7 @@ const std::regex& markup() {
 } // namespace
 
 void Log::write(LogLevel level, std::string message) {
-    LogState& s = state();
+    LogState& s = logState();
     // Every entry is valid UTF-8 without control characters, whatever bytes a message quoted, so that
     // the terminal, the report and the overlay can all show it whole.
     LogEntry entry{level, Utf8::printable(message), s.clock ? s.clock() : 0.0};
@@ -47,23 +47,23 @@ void Log::write(LogLevel level, std::string message) {
 }
 
 int Log::addSink(Sink sink) {
-    LogState& s = state();
+    LogState& s = logState();
     int id = s.nextId++;
     s.sinks.emplace(id, std::move(sink));
     return id;
 }
 
 void Log::removeSink(int id) {
-    state().sinks.erase(id);
+    logState().sinks.erase(id);
 }
 void Log::setTerminalEcho(bool on) {
-    state().echo = on;
+    logState().echo = on;
 }
 bool Log::terminalEcho() {
-    return state().echo;
+    return logState().echo;
 }
 void Log::setClock(std::function<double()> clock) {
-    state().clock = std::move(clock);
+    logState().clock = std::move(clock);
 }
 
 std::string Log::plainText(const std::string& message) {

@@ -122,7 +122,7 @@ void checkPose(const Pose& pose) {
         throw PhysicsError("pose rotation must be a non-zero quaternion");
 }
 
-void checkLayer(int layer) {
+void checkLayerIndex(int layer) {
     if (layer < 0 || layer >= LayerSettings::kLayerCount)
         throw PhysicsError(fmt::format("physics layer {} is outside 0..31", layer));
 }
@@ -1318,7 +1318,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc) {
     internal::validateShape(desc.shape);
     checkFinite(desc.scale, "collider scale");
     checkPose(desc.pose);
-    checkLayer(desc.layer);
+    checkLayerIndex(desc.layer);
     if (desc.body.valid()) impl_->bodyAt(desc.body);
 
     std::uint32_t slot = 0;
@@ -1493,7 +1493,7 @@ int PhysicsWorld::layer(ColliderId id) const {
 }
 
 void PhysicsWorld::setLayer(ColliderId id, int layer) {
-    checkLayer(layer);
+    checkLayerIndex(layer);
     ColliderRecord& collider = impl_->colliderAt(id);
     if (collider.layer == layer) return;
     collider.layer = layer;

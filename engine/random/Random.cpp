@@ -5,12 +5,12 @@
 
 namespace engine {
 namespace {
-struct State {
+struct RandomState {
     std::mt19937 gen{0u};
     std::uint32_t seed = 0;
 };
-State& state() {
-    static State s;
+RandomState& randomState() {
+    static RandomState s;
     return s;
 }
 // 2^24 steps: every step is an exact float, and both 0 and 1 are reachable.
@@ -18,16 +18,16 @@ constexpr std::uint32_t kSteps = 1u << 24;
 } // namespace
 
 void Random::seed(std::uint32_t seed) {
-    state().gen.seed(seed);
-    state().seed = seed;
+    randomState().gen.seed(seed);
+    randomState().seed = seed;
 }
 
 std::uint32_t Random::lastSeed() {
-    return state().seed;
+    return randomState().seed;
 }
 
 std::uint32_t Random::next() {
-    return state().gen();
+    return randomState().gen();
 }
 
 float Random::value01() {
@@ -36,7 +36,7 @@ float Random::value01() {
     constexpr std::uint32_t limit = (0xFFFFFFFFu / outcomes) * outcomes;
     std::uint32_t r;
     do
-        r = state().gen();
+        r = randomState().gen();
     while (r >= limit);
     return static_cast<float>(r % outcomes) / static_cast<float>(kSteps);
 }

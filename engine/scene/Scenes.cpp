@@ -17,7 +17,7 @@ struct State {
     std::vector<Scenes::Validator> validators;
     std::vector<Scenes::LoadListener> listeners;
 };
-State& state() {
+State& sceneState() {
     static State s;
     return s;
 }
@@ -52,20 +52,20 @@ void Scenes::loadBuildList() {
         names.push_back(name);
     }
     if (names.empty()) throw AssetError(display + ": scenes: the build list is empty");
-    state().buildList = std::move(names);
-    state().loaded = true;
+    sceneState().buildList = std::move(names);
+    sceneState().loaded = true;
 }
 
 const std::vector<std::string>& Scenes::buildList() {
-    if (!state().loaded) {
+    if (!sceneState().loaded) {
         try {
             loadBuildList();
         } catch (const AssetError& e) {
             Log::error(e.what());
-            state().loaded = true;
+            sceneState().loaded = true;
         }
     }
-    return state().buildList;
+    return sceneState().buildList;
 }
 
 bool Scenes::inBuildList(const std::string& name) {
@@ -79,8 +79,8 @@ std::string Scenes::notInBuildList(const std::string& name) {
 }
 
 void Scenes::setBuildList(std::vector<std::string> names) {
-    state().buildList = std::move(names);
-    state().loaded = true;
+    sceneState().buildList = std::move(names);
+    sceneState().loaded = true;
 }
 
 bool Scenes::addScene(const std::string& name) {
@@ -104,7 +104,7 @@ bool Scenes::addScene(World& world, const std::string& name) {
             Log::error(e);
         return false;
     }
-    for (auto& v : state().validators)
+    for (auto& v : sceneState().validators)
         for (const auto& e : v(name, world))
             Log::error(e);
     reader.runHooks();
@@ -137,7 +137,7 @@ bool Scenes::loadNow(World& world, const std::string& name) {
     }
     bool ok = true;
     world.replaceScene(name, [&] { ok = addScene(world, name); });
-    for (auto& l : state().listeners)
+    for (auto& l : sceneState().listeners)
         l(name);
     return ok;
 }
@@ -153,19 +153,19 @@ bool Scenes::requestLoad(World& world, const std::string& name) {
     }
     return world.requestSceneLoad(name, [&world, name] {
         addScene(world, name);
-        for (auto& l : state().listeners)
+        for (auto& l : sceneState().listeners)
             l(name);
     });
 }
 
 void Scenes::addValidator(Validator validator) {
-    state().validators.push_back(std::move(validator));
+    sceneState().validators.push_back(std::move(validator));
 }
 void Scenes::clearValidators() {
-    state().validators.clear();
+    sceneState().validators.clear();
 }
 void Scenes::addLoadListener(LoadListener listener) {
-    state().listeners.push_back(std::move(listener));
+    sceneState().listeners.push_back(std::move(listener));
 }
 
 } // namespace engine

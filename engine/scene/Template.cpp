@@ -9,15 +9,15 @@
 
 namespace engine {
 namespace {
-std::map<std::string, std::shared_ptr<const Template>>& cache() {
+std::map<std::string, std::shared_ptr<const Template>>& templateCache() {
     static std::map<std::string, std::shared_ptr<const Template>> c;
     return c;
 }
 } // namespace
 
 std::shared_ptr<const Template> Template::load(const std::string& name) {
-    auto it = cache().find(name);
-    if (it != cache().end()) return it->second;
+    auto it = templateCache().find(name);
+    if (it != templateCache().end()) return it->second;
     auto file = Assets::resolve(name, ".json");
     Json json = Assets::readJson(file);
     std::string display = Assets::displayName(file);
@@ -30,7 +30,7 @@ std::shared_ptr<const Template> Template::load(const std::string& name) {
     t->name_ = name;
     t->file_ = display;
     t->root_ = std::make_shared<const Json>(std::move(json));
-    cache()[name] = t;
+    templateCache()[name] = t;
     return t;
 }
 
@@ -44,7 +44,7 @@ std::shared_ptr<const Template> Template::fromSpec(std::string name, std::string
 }
 
 void Template::clearCache() {
-    cache().clear();
+    templateCache().clear();
 }
 
 SceneObject* Template::instantiate(Transform* parent, std::optional<glm::vec3> position,

@@ -17,14 +17,14 @@ struct OpenStores {
     std::unique_ptr<SaveStore> saves;
 };
 
-OpenStores& state() {
+OpenStores& openStores() {
     static OpenStores open;
     return open;
 }
 
 // Other modules' tests use the stores without opening files; they get stores in memory.
 OpenStores& opened() {
-    OpenStores& open = state();
+    OpenStores& open = openStores();
     if (!open.saves) Stores::openInMemory();
     return open;
 }
@@ -36,20 +36,20 @@ void Stores::open(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     close();
-    OpenStores& open = state();
+    OpenStores& open = openStores();
     open.preferences = std::make_unique<SaveStore>(dataDir / "preferences.db");
     open.saves = std::make_unique<SaveStore>(dataDir / "save.db");
 }
 
 void Stores::openInMemory() {
     close();
-    OpenStores& open = state();
+    OpenStores& open = openStores();
     open.preferences = std::make_unique<SaveStore>();
     open.saves = std::make_unique<SaveStore>();
 }
 
 void Stores::close() {
-    OpenStores& open = state();
+    OpenStores& open = openStores();
     open.preferences.reset();
     open.saves.reset();
 }

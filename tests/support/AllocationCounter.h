@@ -22,6 +22,11 @@ void* operator new(std::size_t size) {
 void* operator new[](std::size_t size) {
     return testing_support::countedAlloc(size);
 }
+// The operators below free what the ones above took from malloc; GCC, seeing both inlined into one
+// file, takes operator new for the allocator of the pointer and warns about the free.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* p) noexcept {
     std::free(p);
 }

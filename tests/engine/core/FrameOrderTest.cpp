@@ -16,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-std::vector<std::string> journal;
+std::vector<std::string> frameJournal;
 
 /// Counts its first-frame hook and ticks; writes its teardown hooks into the journal.
 class Probe : public Component {
@@ -32,8 +32,8 @@ class Probe : public Component {
         if (updates++ == 0) firstUpdateFrame = Time::frameCount();
     }
     void fixedUpdate() override { ++fixedUpdates; }
-    void onDisable() override { journal.push_back(tag + ":disable"); }
-    void onDestroy() override { journal.push_back(tag + ":destroy"); }
+    void onDisable() override { frameJournal.push_back(tag + ":disable"); }
+    void onDestroy() override { frameJournal.push_back(tag + ":destroy"); }
 };
 
 /// Where in the frame a new Probe gets created.
@@ -96,7 +96,7 @@ class Hooks : public System {
 
 struct FrameOrderTest : ::testing::Test {
     void SetUp() override {
-        journal.clear();
+        frameJournal.clear();
         Log::setTerminalEcho(false);
         ClassBuilder<Creator>("Creator").operation("Make", &Creator::Make);
     }
@@ -238,7 +238,7 @@ TEST_F(FrameOrderTest, AComponentRemovedAndDeactivatedInOneFrameGetsOneDisableAn
     };
     for (const Case& c : {Case{"removed, then its object deactivated", false},
                           Case{"object deactivated, then the component removed", true}}) {
-        journal.clear();
+        frameJournal.clear();
         World world;
         Hooks hooks;
         world.addSystem(&hooks);
@@ -251,12 +251,12 @@ TEST_F(FrameOrderTest, AComponentRemovedAndDeactivatedInOneFrameGetsOneDisableAn
             if (c.deactivateFirst) o.setActive(false);
             world.destroy(probe);
             if (!c.deactivateFirst) o.setActive(false);
-            duringFrame = journal;
+            duringFrame = frameJournal;
         };
         world.fixedFrame(60);
         const std::vector<std::string> disableAtOnce = {"probe:disable"};
         EXPECT_EQ(duringFrame, c.deactivateFirst ? disableAtOnce : std::vector<std::string>{}) << c.name;
-        EXPECT_EQ(journal, (std::vector<std::string>{"probe:disable", "probe:destroy"})) << c.name;
+        EXPECT_EQ(frameJournal, (std::vector<std::string>{"probe:disable", "probe:destroy"})) << c.name;
         world.removeSystem(&hooks);
     }
 }

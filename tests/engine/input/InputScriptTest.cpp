@@ -107,9 +107,10 @@ TEST(InputScript, EventsOnFrameBoundariesOpenTheirFrameOnTheExactClock) {
     // A key of its own for each event, so that every one is a fresh press.
     std::string events;
     char key = 'A';
-    for (const Case& c : cases)
-        events += (events.empty() ? "" : ",") +
-                  fmt::format(R"({{"time": {}, "key": "{}", "action": "down"}})", c.time, key++);
+    for (const Case& c : cases) {
+        if (!events.empty()) events += ",";
+        events += fmt::format(R"({{"time": {}, "key": "{}", "action": "down"}})", c.time, key++);
+    }
     InputScript script = InputScript::parse("{\"events\": [" + events + "]}", "boundaries.json");
     World world;
     InputState state;

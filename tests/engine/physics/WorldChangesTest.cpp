@@ -16,7 +16,7 @@ namespace {
 using test::at;
 using test::kindsOf;
 
-constexpr float kStep = 0.02f;
+constexpr float kWorldStep = 0.02f;
 
 TEST(WorldChanges, ChangesDuringDispatchAreSafeAndGateTheRestOfTheStep) {
     PhysicsWorld world;
@@ -27,10 +27,10 @@ TEST(WorldChanges, ChangesDuringDispatchAreSafeAndGateTheRestOfTheStep) {
     const ColliderId coin = world.createCollider(gate);
     gate.pose = at(0.2f);
     const ColliderId wall = world.createCollider(gate);
-    world.step(kStep);
+    world.step(kWorldStep);
 
     world.setPose(runner, at(0.1f));
-    const auto events = world.step(kStep);
+    const auto events = world.step(kWorldStep);
     ASSERT_EQ(kindsOf(events), "TriggerEnter TriggerEnter TriggerStay TriggerStay");
     std::vector<std::string> delivered;
     for (const auto& event : events) {
@@ -45,12 +45,12 @@ TEST(WorldChanges, ChangesDuringDispatchAreSafeAndGateTheRestOfTheStep) {
     EXPECT_TRUE(world.receivesEvents(stick));
 
     // Next step: one exit per pair; the disabled party may still receive it, the removed one is gone.
-    const auto exits = world.step(kStep);
+    const auto exits = world.step(kWorldStep);
     ASSERT_EQ(kindsOf(exits), "TriggerExit TriggerExit");
     EXPECT_EQ(std::tie(exits[0].a, exits[0].b), std::tie(stick, coin));
     EXPECT_FALSE(world.receivesEvents(coin));
     EXPECT_TRUE(world.receivesEvents(wall));
-    EXPECT_TRUE(world.step(kStep).empty());
+    EXPECT_TRUE(world.step(kWorldStep).empty());
 }
 
 struct ChangeRow {
@@ -109,17 +109,17 @@ TEST(WorldChanges, ChangesWhileTouchingEndTheContactOrKeepIt) {
         ColliderDesc gateDesc = test::boxAt(at(0.5f), 0.5f);
         gateDesc.isTrigger = true;
         const ColliderId gate = world.createCollider(gateDesc);
-        ASSERT_EQ(kindsOf(world.step(kStep)), "TriggerEnter TriggerStay");
+        ASSERT_EQ(kindsOf(world.step(kWorldStep)), "TriggerEnter TriggerStay");
 
         const Pose stickPose = world.colliderWorldPose(stick);
         row.change(world, runner, stick, gate);
         if (world.isAlive(stick)) {
             EXPECT_EQ(world.colliderWorldPose(stick), stickPose);
         }
-        EXPECT_EQ(kindsOf(world.step(kStep)), row.next);
+        EXPECT_EQ(kindsOf(world.step(kWorldStep)), row.next);
         const std::string next = row.next;
         if (next.find("Stay") == std::string::npos) {
-            EXPECT_EQ(kindsOf(world.step(kStep)), ""); // ended for good
+            EXPECT_EQ(kindsOf(world.step(kWorldStep)), ""); // ended for good
         }
     }
 }
@@ -165,7 +165,7 @@ TEST(WorldChanges, PartsOfOneBodyTouchByTheirOwnLayers) {
     const ColliderId ghost = world.createCollider(part);
 
     for (int i = 0; i < 150; ++i) {
-        for (const auto& event : world.step(kStep)) {
+        for (const auto& event : world.step(kWorldStep)) {
             EXPECT_NE(event.a, ghost);
             EXPECT_NE(event.b, ghost);
             EXPECT_EQ(std::minmax(event.a, event.b), std::minmax(stick, ground));
@@ -202,7 +202,7 @@ Recorded runScene() {
         for (std::size_t i = 0; i < runners.size(); ++i)
             world.setPose(runners[i],
                           at(static_cast<float>(i) - 2.0f, 1.0f, 0.3f * static_cast<float>(step)));
-        auto events = world.step(kStep);
+        auto events = world.step(kWorldStep);
         EXPECT_TRUE(std::is_sorted(events.begin(), events.end(), [](const auto& l, const auto& r) {
             return std::tie(l.kind, l.a, l.b) < std::tie(r.kind, r.a, r.b);
         }));

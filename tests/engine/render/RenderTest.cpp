@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
 
@@ -51,7 +52,7 @@ bool near(glm::u8vec4 pixel, glm::u8vec4 expected, int tolerance = 40) {
 }
 
 std::string str(glm::u8vec4 p) {
-    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+    return fmt::format("({}, {}, {})", int(p.r), int(p.g), int(p.b));
 }
 
 #define EXPECT_PIXEL(image, point, colour)                                                                   \

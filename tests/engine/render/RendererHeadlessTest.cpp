@@ -10,7 +10,7 @@ using namespace engine;
 
 namespace {
 
-const std::string kFixtures = std::string(STICKRUN_TESTS_DIR) + "/engine/render/fixtures/";
+const std::string kRendererFixtures = std::string(STICKRUN_TESTS_DIR) + "/engine/render/fixtures/";
 
 RenderCamera lookingAlongZ() {
     RenderCamera c;
@@ -31,11 +31,11 @@ TEST(RendererHeadless, HandlesGoStaleWhenTheirResourceIsDestroyed) {
     MeshHandle cube = r.primitive(Primitive::Cube);
     EXPECT_EQ(r.primitive(Primitive::Cube), cube) << "primitives are shared";
     EXPECT_EQ(r.meshBounds(cube).max, glm::vec3(0.5f));
-    MeshHandle obj = r.loadMesh(kFixtures + "square.obj");
-    EXPECT_EQ(r.loadMesh(kFixtures + "square.obj"), obj) << "the same path gives the same mesh";
+    MeshHandle obj = r.loadMesh(kRendererFixtures + "square.obj");
+    EXPECT_EQ(r.loadMesh(kRendererFixtures + "square.obj"), obj) << "the same path gives the same mesh";
     r.destroyMesh(obj);
     EXPECT_FALSE(r.isValid(obj));
-    MeshHandle reloaded = r.loadMesh(kFixtures + "square.obj");
+    MeshHandle reloaded = r.loadMesh(kRendererFixtures + "square.obj");
     EXPECT_EQ(reloaded.index, obj.index) << "the slot is reused";
     EXPECT_NE(reloaded, obj) << "with a new generation";
     EXPECT_THROW(r.meshBounds(obj), RenderError);
@@ -49,8 +49,8 @@ TEST(RendererHeadless, HandlesGoStaleWhenTheirResourceIsDestroyed) {
     r.destroyTexture(t);
     EXPECT_THROW(r.textureSize(t), RenderError);
     EXPECT_THROW(r.createTexture(Image{}), RenderError);
-    EXPECT_THROW(r.loadTexture(kFixtures + "missing.png"), RenderError);
-    EXPECT_THROW(r.loadMesh(kFixtures + "broken.obj"), RenderError);
+    EXPECT_THROW(r.loadTexture(kRendererFixtures + "missing.png"), RenderError);
+    EXPECT_THROW(r.loadMesh(kRendererFixtures + "broken.obj"), RenderError);
 
     r.beginFrame({540, 960});
     r.setCamera(lookingAlongZ());

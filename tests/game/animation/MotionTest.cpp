@@ -29,7 +29,7 @@ struct MotionTest : AnimationFixture {
 };
 
 /// A value expected at a frame (the clock reads frame / 60 s).
-struct At {
+struct ValueAt {
     long frame;
     float value;
 };
@@ -114,9 +114,9 @@ TEST_F(MotionTest, ACycledMoverRisesRestsSinksAndRestsForEver) {
         m._target = &lift.transform();
     });
     // Its first frame starts at 1/60 s: up from 2 s on, down from 3 s, up again from 4 s.
-    const At samples[] = {{60, 0},     {120, 0}, {135, 0.5f}, {150, 1},    {175, 1},
-                          {195, 0.5f}, {210, 0}, {235, 0},    {255, 0.5f}, {270, 1}};
-    for (const At& at : samples) {
+    const ValueAt samples[] = {{60, 0},     {120, 0}, {135, 0.5f}, {150, 1},    {175, 1},
+                               {195, 0.5f}, {210, 0}, {235, 0},    {255, 0.5f}, {270, 1}};
+    for (const ValueAt& at : samples) {
         ToFrame(at.frame);
         EXPECT_NEAR(lift.transform().localPosition().y, at.value, 1e-3f) << "frame " << at.frame;
     }
@@ -183,7 +183,7 @@ TEST_F(MotionTest, AFadeoutLifetimerFadesOverTheLastPartOfItsLifetime) {
         float startFadeout;
         bool withHealth; // its kill then counts real time
         float timeScale;
-        std::vector<At> alpha; // frames from its creation, alpha; -1: the object is gone
+        std::vector<ValueAt> alpha; // frames from its creation, alpha; -1: the object is gone
     };
     // clang-format off
     const std::vector<Case> cases = {
@@ -206,7 +206,7 @@ TEST_F(MotionTest, AFadeoutLifetimerFadesOverTheLastPartOfItsLifetime) {
         });
         engine::Ref<engine::SceneObject> label(timer.gameObject());
         engine::UiImage* image = timer.getComponent<engine::UiImage>();
-        for (const At& at : c.alpha) {
+        for (const ValueAt& at : c.alpha) {
             ToFrame(start + at.frame);
             if (at.value < 0) {
                 EXPECT_FALSE(label) << "frame " << at.frame;
