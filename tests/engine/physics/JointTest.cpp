@@ -14,7 +14,7 @@ namespace {
 
 using test::at;
 
-constexpr float kStep = 0.02f;
+constexpr float kJointStep = 0.02f;
 constexpr float kDegree = glm::pi<float>() / 180.0f;
 
 /// A 1 m limb of 1 kg whose top end is held at the origin; the limb hangs straight down at rest.
@@ -91,7 +91,7 @@ TEST(Joints, LimbsStayInsideTheirLimitsUnderImpulsesAndGravity) {
         limb.world.addImpulseTorque(limb.body, c.angularImpulse);
         float least = 1e9f, most = -1e9f;
         for (int i = 0; i < 150; ++i) {
-            limb.world.step(kStep);
+            limb.world.step(kJointStep);
             const float value = c.hingeAngle ? glm::degrees(limb.world.jointAngle(limb.joint)) : limb.swing();
             least = std::min(least, value);
             most = std::max(most, value);
@@ -115,7 +115,7 @@ TEST(Joints, AHingeHeldOutLevelSagsToItsLimitAndStaysThere) {
         JointKind::Hinge, {1, 0, 0},
         [](JointDesc& d) { d.lowerAngle = -20 * kDegree, d.upperAngle = 20 * kDegree; }, level);
     for (int i = 0; i < 150; ++i)
-        limb.world.step(kStep);
+        limb.world.step(kJointStep);
     EXPECT_NEAR(glm::degrees(limb.world.jointAngle(limb.joint)), 20.0f, 3.0f);
     EXPECT_LT(limb.top(), 0.05f);
 }
@@ -138,17 +138,17 @@ TEST(Joints, AJointWaitsWhileBothBodiesAreKinematicAndGoesWithARemovedBody) {
 
     // The kinematic child is posed far from its anchor (an animation may do so): nothing pulls it back.
     world.setPose(child, at(3.0f, 1.0f));
-    world.step(kStep);
+    world.step(kJointStep);
     EXPECT_EQ(world.pose(child).position, glm::vec3(3.0f, 1.0f, 0.0f));
 
     // Dynamic again: the joint pulls the child back under its parent, and it hangs there.
     world.setPose(child, at(0.0f, 1.0f));
-    world.step(kStep);
+    world.step(kJointStep);
     world.setKinematic(child, false);
     EXPECT_TRUE(world.isJointActive(joint));
     world.addImpulse(child, {2.0f, 0.0f, 0.0f});
     for (int i = 0; i < 100; ++i)
-        world.step(kStep);
+        world.step(kJointStep);
     EXPECT_NEAR(glm::length(world.pose(child).position - glm::vec3(0.0f, 1.5f, 0.0f)), 0.5f, 0.05f)
         << "the anchor stays on the parent";
 
@@ -157,7 +157,7 @@ TEST(Joints, AJointWaitsWhileBothBodiesAreKinematicAndGoesWithARemovedBody) {
     EXPECT_EQ(world.jointCount(), 0u);
     const float y = world.pose(child).position.y;
     for (int i = 0; i < 20; ++i)
-        world.step(kStep);
+        world.step(kJointStep);
     EXPECT_LT(world.pose(child).position.y, y - 0.3f) << "free, it falls";
 }
 

@@ -20,7 +20,7 @@ using namespace Zemra::Gameplay::Testing;
 namespace {
 
 constexpr int kPassengerLayer = 13;
-constexpr int kRagdollLayer = 14;
+constexpr int kShippedRagdollLayer = 14;
 
 struct RagdollTest : RunFixture {
     PassengersPicker* picker = nullptr;
@@ -36,16 +36,16 @@ struct RagdollTest : RunFixture {
         names[kGround + 2] = "Stick";
         names[kGround + 3] = "Track";
         names[kPassengerLayer] = "Passenger";
-        names[kRagdollLayer] = "Ragdoll";
+        names[kShippedRagdollLayer] = "Ragdoll";
         engine::Layers::setNames(names);
         auto layers = fixtureLayers();
         layers.setLayerName(kPassengerLayer, "Passenger");
-        layers.setLayerName(kRagdollLayer, "Ragdoll");
+        layers.setLayerName(kShippedRagdollLayer, "Ragdoll");
         for (int other = 0; other < 32; ++other)
             layers.setCollides(kPassengerLayer, other, false);
         physics.world().setLayers(layers);
         settings->passengers.layer = "Passenger";
-        settings->passengers.thrownPassengers = engine::LayerMask{1u << kRagdollLayer};
+        settings->passengers.thrownPassengers = engine::LayerMask{1u << kShippedRagdollLayer};
         settings->passengers.kickOutMinForce = {-2, 3, 1};
         settings->passengers.kickOutMaxForce = {2, 5, 3};
         picker = &world.createObject("picker").addComponent<PassengersPicker>();
@@ -97,7 +97,7 @@ struct RagdollTest : RunFixture {
         picker->Throw(p);
         for (engine::Rigidbody* b : bodies) {
             EXPECT_FALSE(b->isKinematic) << b->gameObject().name();
-            EXPECT_EQ(b->gameObject().layer(), kRagdollLayer) << b->gameObject().name();
+            EXPECT_EQ(b->gameObject().layer(), kShippedRagdollLayer) << b->gameObject().name();
         }
         frames(1);
         for (std::size_t i = 0; i < bodies.size(); ++i)
