@@ -123,7 +123,7 @@ bool RenderSystem::inViews(MeshRenderer& renderer, const std::vector<Frustum>& v
 void RenderSystem::catchUp(MeshRenderer& renderer) {
     renderer.tracked_ = true;
     ++watched_;
-    // Untracked in the last pass while active and enabled: what that pass would have found.
+    // Listed untracked in the last pass and active and enabled now: what that pass would have found.
     if (renderer.untrackedPass_ == 0 || renderer.untrackedPass_ != passes_ || !renderer.isActiveAndEnabled())
         return;
     bool seen = false;
@@ -148,13 +148,13 @@ void RenderSystem::visibilityPass(World& world, const std::vector<Camera*>& came
         views_.push_back(Frustum::fromViewProjection(rc.viewProjection()));
     }
     for (Component* c : world.kindList<MeshRenderer>()) {
-        if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         auto* mr = componentAs<MeshRenderer>(c);
+        if (!mr->tracked_ && !mr->gameObject().hasVisibilityListener()) {
+            mr->untrackedPass_ = passes_; // activity is looked at when it is first asked about
+            continue;
+        }
+        if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         if (!mr->tracked_) {
-            if (!mr->gameObject().hasVisibilityListener()) {
-                mr->untrackedPass_ = passes_;
-                continue;
-            }
             --passes_; // catch up with the pass before this one
             catchUp(*mr);
             ++passes_;
