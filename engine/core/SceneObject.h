@@ -38,6 +38,9 @@ class SceneObject final : public Entity {
 
     /// @return the layer, 0..31: the physics layer of the colliders on this object
     int layer() const { return layer_; }
+    /// @return true once a component whose class has visibility hooks was attached to this object
+    ///         (it stays true; the headless render pass tests only such objects' renderers)
+    bool hasVisibilityListener() const { return visibilityListener_; }
     /// Set the layer (0..31; other values are clamped with an error).
     void setLayer(int layer);
 
@@ -129,6 +132,7 @@ class SceneObject final : public Entity {
     bool activeChain_ = true; ///< this object's and every ancestor's active flags are set
     int layer_ = 0;
     int scene_ = 0;
+    bool visibilityListener_ = false;
     Transform* transform_ = nullptr;
     World* world_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;

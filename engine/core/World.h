@@ -112,6 +112,8 @@ class World {
     }
     /// @return the first active object with this exact name, or null
     SceneObject* findObject(const std::string& name) const;
+    /// @return how many components whose class has visibility hooks were ever attached in this world
+    std::size_t visibilityListeners() const { return visibilityListeners_; }
     /// @return every live object, in creation order
     std::vector<SceneObject*> objects() const;
     /// @return every live root object, in creation order
@@ -284,6 +286,7 @@ class World {
     std::size_t activationDepth_ = 0;
     std::uint64_t nextRoutineId_ = 1;
     std::uint64_t nextCreationOrder_ = 1;
+    std::size_t visibilityListeners_ = 0; ///< see visibilityListeners()
     int suspended_ = 0;
     bool inPhysics_ = false;
     bool needsCompact_ = false;

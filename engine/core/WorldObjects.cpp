@@ -33,6 +33,10 @@ void World::attached(Component& c) {
     if (hooks & Component::kUpdateHook) updates_.push_back(&c);
     if (hooks & Component::kLateUpdateHook) lateUpdates_.push_back(&c);
     if (hooks & Component::kFixedUpdateHook) fixedUpdates_.push_back(&c);
+    if (hooks & Component::kVisibilityHooks) {
+        c.object_->visibilityListener_ = true;
+        ++visibilityListeners_;
+    }
     for (Kind* k : openKinds_)
         if (k->matches(&c)) k->items.push_back(&c);
     if (suspended_ > 0 || componentAs<Transform>(&c)) return;

@@ -11,7 +11,7 @@
 
 namespace engine {
 
-Renderer::Renderer(Backend backend) : backend_(backend) {
+Renderer::Renderer(Backend backend) : backend_(backend), uiAtlas_(backend == Backend::OpenGl) {
     if (backend_ == Backend::OpenGl) gl_ = std::make_unique<GlBackend>();
 }
 
@@ -229,7 +229,12 @@ void Renderer::endFrame() {
     stats.uiQuads = int(frame_.uiVertices.size() / 4);
     if (!frame_.uiVertices.empty() && (uiAtlas_.dirty() || !isValid(uiAtlasTexture_))) {
         destroyTexture(uiAtlasTexture_);
-        uiAtlasTexture_ = createTexture(uiAtlas_.image());
+        if (gl_) {
+            uiAtlasTexture_ = createTexture(uiAtlas_.image());
+        } else { // the headless page keeps no pixels: a slot of its size stands for it
+            uiAtlasTexture_ = textures_.add();
+            textures_.find(uiAtlasTexture_)->size = {UiAtlas::kSize, UiAtlas::kSize};
+        }
         uiAtlas_.markUploaded();
     }
     frame_.uiAtlasTexture = isValid(uiAtlasTexture_) ? uiAtlasTexture_.index + 1 : 0;

@@ -12,9 +12,9 @@ constexpr int kWhite = 16; ///< side of the white block: wide enough that mipmap
 constexpr int kGap = 2;    ///< pixels between images, against bleeding when filtered
 } // namespace
 
-UiAtlas::UiAtlas() {
+UiAtlas::UiAtlas(bool keepPixels) : keepPixels_(keepPixels) {
     image_.width = image_.height = kSize;
-    image_.pixels.assign(std::size_t(kSize) * kSize * 4, 0);
+    if (keepPixels_) image_.pixels.assign(std::size_t(kSize) * kSize * 4, 0);
     Image white{kWhite, kWhite, std::vector<std::uint8_t>(std::size_t(kWhite) * kWhite * 4, 255)};
     const AtlasRegion& r = add("#white", white);
     white_ = (r.uvMin + r.uvMax) * 0.5f;
@@ -37,7 +37,7 @@ const AtlasRegion& UiAtlas::add(const std::string& key, const Image& image) {
         throw RenderError(fmt::format("{}: the UI atlas ({} x {}) has no room for an image of {} x {}", key,
                                       kSize, kSize, image.width, image.height));
     const int x = shelfX_, y = shelfY_;
-    for (int row = 0; row < image.height; ++row)
+    for (int row = 0; keepPixels_ && row < image.height; ++row)
         std::copy_n(&image.pixels[std::size_t(row) * image.width * 4], std::size_t(image.width) * 4,
                     &image_.pixels[(std::size_t(y + row) * kSize + x) * 4]);
     shelfX_ += image.width + kGap;

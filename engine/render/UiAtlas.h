@@ -25,7 +25,9 @@ class UiAtlas {
   public:
     static constexpr int kSize = 2048; ///< pixels per side
 
-    UiAtlas();
+    /// An empty page with the white block placed. Without keepPixels (a renderer that draws nothing)
+    /// the images are placed as usual but their pixels are not copied and the page has none.
+    explicit UiAtlas(bool keepPixels = true);
     UiAtlas(const UiAtlas&) = delete;
     UiAtlas& operator=(const UiAtlas&) = delete;
 
@@ -37,12 +39,14 @@ class UiAtlas {
     /// @return the centre of the white block: plain shapes sample it
     glm::vec2 whiteUv() const { return white_; }
 
+    /// @return the page (its pixels are empty when made without keeping them)
     const Image& image() const { return image_; }
     /// @return true when images were placed since the last markUploaded()
     bool dirty() const { return dirty_; }
     void markUploaded() { dirty_ = false; }
 
   private:
+    bool keepPixels_ = true;
     Image image_;
     std::map<std::string, AtlasRegion> regions_;
     glm::vec2 white_{0.0f};

@@ -30,16 +30,24 @@ class MeshRenderer : public Component {
 
     /// @return true when some camera saw it in the last rendered frame (false before the first one).
     /// Its object's components hear onBecameVisible / onBecameInvisible when this changes.
-    bool isVisible() const { return visible_; }
+    bool isVisible() const {
+        if (!tracked_) watch();
+        return visible_;
+    }
     /// @return false: drawing is done by the render system, not by ticks
     bool wantsTicks() const override { return false; }
 
   private:
     friend class RenderSystem;
+    /// Have the render system keep this renderer's visibility from now on (headless runs test only the
+    /// renderers someone listens to or asks about).
+    void watch() const;
     std::optional<glm::vec4> colorOverride_;
     Handle filter_; ///< the MeshFilter found last on the object (it stays the first one while it lives)
     bool visible_ = false;
     bool everRendered_ = false;
+    bool tracked_ = false;            ///< tested in every headless pass (see RenderSystem)
+    std::uint64_t untrackedPass_ = 0; ///< the last headless pass that listed it without testing it
 };
 
 /// The one directional light of a scene (the first active one is used).

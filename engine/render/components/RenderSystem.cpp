@@ -68,6 +68,15 @@ TextureHandle RenderSystem::texture(const std::string& name) {
     return h;
 }
 
+void MeshRenderer::watch() const {
+    auto* self = const_cast<MeshRenderer*>(this);
+    RenderSystem* rs = RenderSystem::current();
+    if (rs && rs->visibilityOnly() && !gameObject().hasVisibilityListener())
+        rs->catchUp(*self);
+    else
+        self->tracked_ = true;
+}
+
 bool RenderSystem::isVisible(const MeshRenderer& renderer, const Camera& camera) {
     const MeshFilter* filter = renderer.getComponent<MeshFilter>();
     if (!filter || !filter->mesh || !renderer.isActiveAndEnabled()) return false;
@@ -93,46 +102,92 @@ MeshHandle RenderSystem::meshOf(MeshFilter& filter) {
     return filter.meshHandle_;
 }
 
+bool RenderSystem::inViews(MeshRenderer& renderer, const std::vector<Frustum>& views, bool& seen) {
+    MeshFilter* mf = filterOf(renderer);
+    seen = false;
+    if (!mf || !mf->mesh) return false;
+    try {
+        const Aabb bounds =
+            renderer_->meshBounds(meshOf(*mf)).transformed(renderer.transform().localToWorld());
+        for (const Frustum& f : views)
+            if (engine::isVisible(bounds, f)) {
+                seen = true;
+                break;
+            }
+    } catch (const RenderError& e) {
+        Log::error(e.what());
+        return false;
+    }
+    return true;
+}
+
+void RenderSystem::catchUp(MeshRenderer& renderer) {
+    renderer.tracked_ = true;
+    ++watched_;
+    // Listed untracked in the last pass and active and enabled now: what that pass would have found.
+    if (renderer.untrackedPass_ == 0 || renderer.untrackedPass_ != passes_ || !renderer.isActiveAndEnabled())
+        return;
+    bool seen = false;
+    inViews(renderer, lastViews_, seen);
+    renderer.visible_ = seen;
+    renderer.everRendered_ = true;
+}
+
+void RenderSystem::visibilityPass(World& world, const std::vector<Camera*>& cameras) {
+    // What drawing would find: the mesh's bounds in the world inside a camera's view volume. Only the
+    // renderers whose object listens to visibility (or whose isVisible() was asked) are tested, and
+    // their meshes loaded; nothing at all is walked while nothing listens or asks.
+    ++passes_;
+    tested_.clear();
+    testedSeen_.clear();
+    if (world.visibilityListeners() == 0 && watched_ == 0) return; // the pass before lists none
+    views_.clear();
+    for (Camera* cam : cameras) {
+        RenderCamera rc;
+        rc.view = cam->viewMatrix();
+        rc.projection = cam->projectionMatrix();
+        views_.push_back(Frustum::fromViewProjection(rc.viewProjection()));
+    }
+    for (Component* c : world.kindList<MeshRenderer>()) {
+        auto* mr = componentAs<MeshRenderer>(c);
+        if (!mr->tracked_ && !mr->gameObject().hasVisibilityListener()) {
+            mr->untrackedPass_ = passes_; // activity is looked at when it is first asked about
+            continue;
+        }
+        if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+        if (!mr->tracked_) {
+            --passes_; // catch up with the pass before this one
+            catchUp(*mr);
+            ++passes_;
+        }
+        bool seen = false;
+        inViews(*mr, views_, seen);
+        tested_.push_back(mr);
+        testedSeen_.push_back(seen ? 1 : 0);
+    }
+    std::swap(lastViews_, views_);
+}
+
 void RenderSystem::afterLateTicks() {
     World& world = this->world();
     std::vector<Camera*> cameras = world.findAll<Camera>();
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    std::vector<MeshRenderer*> renderers = world.findAll<MeshRenderer>();
     Renderer& r = *renderer_;
-    std::vector<char> seen(renderers.size(), 0);
 
     if (visibilityOnly_) {
-        // What drawing would find: the mesh's bounds in the world inside a camera's view volume.
-        std::vector<Aabb> bounds(renderers.size());
-        std::vector<char> drawn(renderers.size(), 0);
-        for (std::size_t i = 0; i < renderers.size(); ++i) {
-            MeshFilter* mf = filterOf(*renderers[i]);
-            if (!mf || !mf->mesh) continue;
-            try {
-                bounds[i] = r.meshBounds(meshOf(*mf)).transformed(renderers[i]->transform().localToWorld());
-                drawn[i] = 1;
-            } catch (const RenderError& e) {
-                Log::error(e.what());
-            }
-        }
-        for (Camera* cam : cameras) {
-            RenderCamera rc;
-            rc.view = cam->viewMatrix();
-            rc.projection = cam->projectionMatrix();
-            const Frustum frustum = Frustum::fromViewProjection(rc.viewProjection());
-            for (std::size_t i = 0; i < renderers.size(); ++i)
-                if (drawn[i] && !seen[i] && engine::isVisible(bounds[i], frustum)) seen[i] = 1;
-        }
+        visibilityPass(world, cameras);
         lines_.clear();
         r.beginFrame(Screen::size());
         for (auto& overlay : overlays_)
             overlay(r);
         r.endFrame();
-        reportVisibility(renderers, seen);
+        reportVisibility(tested_, testedSeen_);
         return;
     }
 
+    std::vector<MeshRenderer*> renderers = world.findAll<MeshRenderer>();
+    std::vector<char> seen(renderers.size(), 0);
     std::vector<Drawable*> drawables = world.findAll<Drawable>();
     r.beginFrame(Screen::size());
     // The palette: sky, fog, shadows, light and materials in its colours.

@@ -3,6 +3,7 @@
 // and the 2D layer. Headless it draws nothing but still answers which renderers are visible.
 
 #include "engine/core/World.h"
+#include "engine/render/CameraMath.h"
 #include "engine/render/Renderer.h"
 
 #include <functional>
@@ -57,6 +58,15 @@ class RenderSystem : public System {
     TextureHandle texture(const std::string& name);
 
   private:
+    friend class MeshRenderer;
+    /// The headless pass: fill tested_ and testedSeen_ with the tracked renderers and what they see.
+    void visibilityPass(World& world, const std::vector<Camera*>& cameras);
+    /// Start testing a renderer every pass; one untracked in the last pass first gets what that pass
+    /// would have found (with its bounds of now).
+    void catchUp(MeshRenderer& renderer);
+    /// Set seen when the renderer's mesh bounds are inside one of the views.
+    /// @return false when it has no mesh or its bounds failed (logged)
+    bool inViews(MeshRenderer& renderer, const std::vector<Frustum>& views, bool& seen);
     /// Run the visibility hooks of the renderers whose visibility changed (seen[i] for renderers[i]).
     void reportVisibility(const std::vector<MeshRenderer*>& renderers, const std::vector<char>& seen);
     /// @return the renderer's MeshFilter (getComponent, kept while that filter lives), or null
@@ -65,6 +75,11 @@ class RenderSystem : public System {
     MeshHandle meshOf(MeshFilter& filter);
 
     bool visibilityOnly_ = false;
+    std::uint64_t passes_ = 0;               ///< headless passes run
+    std::size_t watched_ = 0;                ///< renderers tested because isVisible() was asked
+    std::vector<Frustum> views_, lastViews_; ///< the cameras' view volumes of this and the last pass
+    std::vector<MeshRenderer*> tested_;      ///< renderers tested in this pass, in creation order
+    std::vector<char> testedSeen_;           ///< what each of tested_ sees
     std::uint64_t serial_ = 0; ///< this render system's number among those made (for kept mesh handles)
     std::unique_ptr<Renderer> renderer_;
     std::map<std::string, MeshHandle> meshes_;

@@ -90,3 +90,35 @@ TEST_F(GraphicsTest, EachCameraAnswersWhetherItSeesARenderer) {
     EXPECT_FALSE(render.isVisible(mr, front));
     EXPECT_TRUE(render.isVisible(mr, back));
 }
+
+TEST_F(GraphicsTest, TheVisibilityOnlyPassAnswersAsDrawingDoes) {
+    // Headless, only renderers someone listens to or asks about are tested: the hooks and isVisible()
+    // must still give what drawing gives, also for a renderer first asked about after it was shown.
+    for (bool only : {false, true}) {
+        SCOPED_TRACE(only ? "visibility only" : "drawing");
+        World w;
+        RenderSystem rs{Renderer::Backend::Headless};
+        rs.setVisibilityOnly(only);
+        w.addSystem(&rs);
+        w.createObject("cam").addComponent<Camera>();
+        SceneObject& plain = w.createObject("plain");
+        plain.addComponent<MeshFilter>();
+        auto& asked = plain.addComponent<MeshRenderer>();
+        plain.transform().setPosition({0, 0, 5});
+        SceneObject& heard = w.createObject("heard");
+        heard.addComponent<MeshFilter>();
+        heard.addComponent<MeshRenderer>();
+        auto& probe = heard.addComponent<VisibilityProbe>();
+        heard.transform().setPosition({0, 0, -5});
+        w.frame(1 / 60.0f);
+        EXPECT_TRUE(asked.isVisible()) << "asked first after a frame that showed it";
+        heard.transform().setPosition({0, 0, 5});
+        plain.transform().setPosition({0, 0, -5});
+        w.frame(1 / 60.0f);
+        EXPECT_FALSE(asked.isVisible());
+        EXPECT_EQ(probe.events, (std::vector<std::string>{"visible"}));
+        heard.transform().setPosition({0, 0, -5});
+        w.frame(1 / 60.0f);
+        EXPECT_EQ(probe.events, (std::vector<std::string>{"visible", "invisible"}));
+    }
+}
