@@ -30,7 +30,7 @@ TEST(HotReload, ABrokenSaveShowsItsErrorsAndAFixedOneReloadsTheScene) {
     original << std::ifstream(scene).rdbuf();
 
     const std::string cmd =
-        *prefix + "'" STICKRUN_BINARY "' --scene Level_1 --hot-reload --seconds 25 --seed 7" + " --assets '" +
+        *prefix + "'" STICKRUN_BINARY "' --scene Level_1 --hot-reload --seconds 12 --seed 7" + " --assets '" +
         (dir / "assets").string() + "' --data-dir '" + (dir / "data").string() + "' --record '" +
         (dir / "rec.json").string() + "' --report '" + (dir / "report.json").string() + "'";
     int rc = 0;

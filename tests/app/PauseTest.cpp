@@ -126,11 +126,12 @@ TEST(Pause, AWindowThatLosesTheFocusPauses) {
                              (dir.path / "rec.json").string() + "' --report '" + report.string() +
                              "' --data-dir '" + (dir.path / "data").string() + "'";
     // The level writes its preferences when it starts; from then the run is a few seconds away, however
-    // long a busy machine takes to open the window.
+    // long a busy machine takes to open the window; eight seconds cover the 30 frames before the run
+    // starts even at a few frames a second.
     const std::string started = (dir.path / "data/preferences.db").string();
     const std::string cmd =
         *prefix + "sh -c \"" + game + " & i=0; while [ ! -e '" + started +
-        "' ] && [ \\$i -lt 600 ]; do sleep 0.1; i=\\$((i+1)); done; sleep 4; '" FOCUS_THIEF "' 1500; wait\"";
+        "' ] && [ \\$i -lt 600 ]; do sleep 0.1; i=\\$((i+1)); done; sleep 8; '" FOCUS_THIEF "' 1500; wait\"";
     std::string output;
     const int rc = testsupport::runWindowCommand(cmd, output);
     ASSERT_EQ(rc, 0) << cmd << "\n" << testsupport::describeStatus(rc) << "\n" << output;
