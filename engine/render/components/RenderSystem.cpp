@@ -72,7 +72,7 @@ void MeshRenderer::watch() const {
     auto* self = const_cast<MeshRenderer*>(this);
     RenderSystem* rs = RenderSystem::current();
     if (rs && rs->visibilityOnly() && !gameObject().hasVisibilityListener())
-        rs->catchUp(*self);
+        rs->catchUp(*self, rs->passes_);
     else
         self->tracked_ = true;
 }
@@ -121,11 +121,11 @@ bool RenderSystem::inViews(MeshRenderer& renderer, const std::vector<Frustum>& v
     return true;
 }
 
-void RenderSystem::catchUp(MeshRenderer& renderer) {
+void RenderSystem::catchUp(MeshRenderer& renderer, std::uint64_t lastPass) {
     renderer.tracked_ = true;
     ++watched_;
     // Listed untracked in the last pass and active and enabled now: what that pass would have found.
-    if (renderer.untrackedPass_ == 0 || renderer.untrackedPass_ != passes_ || !renderer.isActiveAndEnabled())
+    if (renderer.untrackedPass_ == 0 || renderer.untrackedPass_ != lastPass || !renderer.isActiveAndEnabled())
         return;
     bool seen = false;
     inViews(renderer, lastViews_, seen);
@@ -155,11 +155,7 @@ void RenderSystem::visibilityPass(World& world, const std::vector<Camera*>& came
             continue;
         }
         if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-        if (!mr->tracked_) {
-            --passes_; // catch up with the pass before this one
-            catchUp(*mr);
-            ++passes_;
-        }
+        if (!mr->tracked_) catchUp(*mr, passes_ - 1); // what the pass before this one found
         bool seen = false;
         inViews(*mr, views_, seen);
         tested_.push_back(mr);

@@ -62,8 +62,8 @@ class RenderSystem : public System {
     /// The headless pass: fill tested_ and testedSeen_ with the tracked renderers and what they see.
     void visibilityPass(World& world, const std::vector<Camera*>& cameras);
     /// Start testing a renderer every pass; one untracked in the last pass first gets what that pass
-    /// would have found (with its bounds of now).
-    void catchUp(MeshRenderer& renderer);
+    /// would have found (with its bounds of now); lastPass is the number of the pass to catch up with.
+    void catchUp(MeshRenderer& renderer, std::uint64_t lastPass);
     /// Set seen when the renderer's mesh bounds are inside one of the views.
     /// @return false when it has no mesh or its bounds failed (logged)
     bool inViews(MeshRenderer& renderer, const std::vector<Frustum>& views, bool& seen);
