@@ -7,6 +7,26 @@
 
 namespace stickrun {
 
+namespace {
+
+/// A validator for a time in seconds: a finite number, above zero or (when `zeroAllowed`) at least
+/// zero. Its message says what was expected and what was found, instead of a range up to the
+/// largest double.
+CLI::Validator secondsCheck(bool zeroAllowed) {
+    const std::string expected =
+        zeroAllowed ? "a number of seconds, 0 or more" : "a number of seconds above 0";
+    return CLI::Validator(
+        [zeroAllowed, expected](std::string& text) -> std::string {
+            double value = 0;
+            const bool number = CLI::detail::lexical_cast(text, value);
+            if (number && std::isfinite(value) && (value > 0 || (zeroAllowed && value == 0))) return {};
+            return "expected " + expected + ", found \"" + text + "\"";
+        },
+        zeroAllowed ? "SECONDS>=0" : "SECONDS>0");
+}
+
+} // namespace
+
 std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     Options o;
     CLI::App app{
@@ -26,7 +46,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
         app.add_option(
                "--seconds", o.seconds,
                "Seconds to run: headless (default 10); in the window, close after that much game time")
-            ->check(CLI::PositiveNumber);
+            ->check(secondsCheck(false));
     auto* inputOpt =
         app.add_option(
                "--input", input,
@@ -48,8 +68,7 @@ std::optional<Options> parseOptions(int argc, char** argv, int& exitCode) {
     auto* seedOpt = app.add_option("--seed", seed, "Fix the random generator's seed for this run");
     auto* shotOpt =
         app.add_option("--screenshot", screenshot, "Save a PNG of the frame at --at seconds, then exit");
-    app.add_option("--at", o.at, "Time of the screenshot in seconds (default 0)")
-        ->check(CLI::NonNegativeNumber);
+    app.add_option("--at", o.at, "Time of the screenshot in seconds (default 0)")->check(secondsCheck(true));
     app.add_option("--width", o.width, "Window width in pixels (default 540)")->check(CLI::Range(64, 8192));
     app.add_option("--height", o.height, "Window height in pixels (default 960)")
         ->check(CLI::Range(64, 8192));
