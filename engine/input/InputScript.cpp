@@ -59,7 +59,8 @@ struct EventReader {
 
     InputEvent read() const {
         if (!json.is_object()) fail("expected an object");
-        static const char* const known[] = {"time", "pointer", "key", "action", "touch", "id", "x", "y"};
+        static const char* const known[] = {"time", "pointer", "key", "action", "touch",
+                                            "id",   "x",       "y",   "focus"};
         for (const auto& [name, value] : json.items())
             if (std::find(std::begin(known), std::end(known), name) == std::end(known))
                 fail(fmt::format("unexpected field \"{}\"", Utf8::printable(name)));
@@ -70,8 +71,9 @@ struct EventReader {
             fail("expected \"time\" to be a number of seconds >= 0");
         e.time = json["time"].get<double>();
 
-        int kinds = int(json.contains("pointer")) + int(json.contains("key")) + int(json.contains("touch"));
-        if (kinds != 1) fail("expected exactly one of \"pointer\", \"key\" or \"touch\"");
+        int kinds = int(json.contains("pointer")) + int(json.contains("key")) + int(json.contains("touch")) +
+                    int(json.contains("focus"));
+        if (kinds != 1) fail("expected exactly one of \"pointer\", \"key\", \"touch\" or \"focus\"");
 
         if (json.contains("pointer")) {
             e.kind = InputEvent::Kind::Pointer;
@@ -87,6 +89,10 @@ struct EventReader {
             e.key = *key;
             if (!json.contains("action")) fail("expected \"action\" to be one of down, up");
             e.action = action(text("action", "down, up"), false, false, "action", "down, up");
+        } else if (json.contains("focus")) {
+            e.kind = InputEvent::Kind::Focus;
+            if (text("focus", "lost") != "lost") fail("expected \"focus\" to be one of lost");
+            e.action = InputEvent::Action::Up;
         } else {
             e.kind = InputEvent::Kind::Touch;
             e.action = action(text("touch", "down, move, up, cancel"), true, true, "touch",
@@ -107,6 +113,8 @@ struct EventReader {
             fail("unexpected field \"id\" (only touch events have one)");
         if (e.kind == InputEvent::Kind::Key && (json.contains("x") || json.contains("y")))
             fail("unexpected position (key events have none)");
+        if (e.kind == InputEvent::Kind::Focus && (json.contains("x") || json.contains("y")))
+            fail("unexpected position (focus events have none)");
         return e;
     }
 };
@@ -136,6 +144,9 @@ void feed(const InputEvent& e, InputState& state) {
             state.pressKey(e.key);
         else
             state.releaseKey(e.key);
+        return;
+    case InputEvent::Kind::Focus:
+        state.loseFocus();
         return;
     case InputEvent::Kind::Touch: {
         glm::vec2 at(0.0f);
@@ -225,8 +236,11 @@ std::string InputScript::toText(const std::vector<InputEvent>& events) {
         case InputEvent::Kind::Touch:
             out += fmt::format("\"touch\": \"{}\", \"id\": {}", action, e.touchId);
             break;
+        case InputEvent::Kind::Focus:
+            out += "\"focus\": \"lost\"";
+            break;
         }
-        if (e.position && e.kind != InputEvent::Kind::Key)
+        if (e.position && e.kind != InputEvent::Kind::Key && e.kind != InputEvent::Kind::Focus)
             out += fmt::format(", \"x\": {}, \"y\": {}", e.position->x, e.position->y);
         out += i + 1 < events.size() ? "},\n" : "}\n";
     }

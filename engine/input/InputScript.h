@@ -7,7 +7,8 @@
 //               {"time": 1.0, "pointer": "up"},
 //               {"time": 2.0, "key": "R", "action": "down"},
 //               {"time": 2.1, "key": "R", "action": "up"},
-//               {"time": 3.0, "touch": "down", "id": 1, "x": 10, "y": 20}]}
+//               {"time": 3.0, "touch": "down", "id": 1, "x": 10, "y": 20},
+//               {"time": 4.0, "focus": "lost"}]}
 // Timing: an event at time t is fed in the frame whose unscaled time range [start, end) contains t.
 
 #include "Key.h"
@@ -34,7 +35,8 @@ struct InputEvent {
     enum class Kind {
         Pointer, ///< mouse button 0 and the pointer position (and so touch 0)
         Key,     ///< a keyboard key
-        Touch    ///< a finger with an id
+        Touch,   ///< a finger with an id
+        Focus    ///< the window lost the input focus (action Up; no key, id or position)
     };
     /// What happens; Move is for pointers and touches, Cancel for touches only.
     enum class Action { Down, Move, Up, Cancel };

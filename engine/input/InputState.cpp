@@ -50,6 +50,7 @@ void InputState::setCurrent(InputState* state) {
 void InputState::loseFocus() {
     releaseAll();
     focusLost_ = true;
+    record(int(InputEvent::Kind::Focus), int(InputEvent::Action::Up), Key::Unknown, 0, nullptr);
 }
 
 void InputState::beginFrame() {

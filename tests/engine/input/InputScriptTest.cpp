@@ -167,7 +167,10 @@ TEST(InputScript, RejectsMalformedScriptsNamingTheEventAndTheExpectation) {
          R"(input.json: events[0]: expected "time" to be a number of seconds >= 0)"},
         {R"({"events": [{"time": -1, "pointer": "up"}]})", R"(events[0]: expected "time" to be a number)"},
         {R"({"events": [{"time": 0, "pointer": "up"}, {"time": 1}]})",
-         R"(input.json: events[1]: expected exactly one of "pointer", "key" or "touch")"},
+         R"(input.json: events[1]: expected exactly one of "pointer", "key", "touch" or "focus")"},
+        {R"({"events": [{"time": 1, "focus": "gained"}]})", R"(events[0]: expected "focus" to be one of lost)"},
+        {R"({"events": [{"time": 1, "focus": "lost", "x": 1, "y": 1}]})",
+         R"(events[0]: unexpected position (focus events have none))"},
         {R"({"events": [{"time": 1, "pointer": "up", "key": "R", "action": "up"}]})",
          R"(events[0]: expected exactly one of)"},
         {R"({"events": [{"time": 0, "pointer": "up"}, {"time": 0, "pointer": "up"}, {"time": 0, "pointer": "up"}, {"time": 1, "pointer": "press"}]})",
@@ -208,6 +211,42 @@ TEST(InputScript, RejectsMalformedScriptsNamingTheEventAndTheExpectation) {
     }
     EXPECT_THROW(InputScript::parse(deep, "input.json"), InputScriptError)
         << "nesting is limited before parsing";
+}
+
+// A recorded session replays as it was played: the presses, the releases and a lost focus (which
+// pauses the game) come back from the written script in the same frames.
+TEST(InputScript, ARecordedSessionWithALostFocusReadsBackAndReplaysTheSame) {
+    std::vector<InputEvent> recorded;
+    InputState played;
+    int frame = 0;
+    played.setRecorder([&](const InputEvent& e) {
+        InputEvent timed = e;
+        timed.time = frame / 60.0;
+        recorded.push_back(timed);
+    });
+    auto playFrame = [&](auto&& what) {
+        played.beginFrame();
+        what();
+        ++frame;
+    };
+    playFrame([&] { played.mouseMove({10, 20}); });
+    playFrame([&] { played.mouseButton(0, true); });
+    playFrame([&] { played.pressKey(Key::R); });
+    playFrame([&] { played.loseFocus(); });
+    playFrame([] {});
+    played.setRecorder(nullptr);
+
+    InputScript script = InputScript::parse(InputScript::toText(recorded), "recorded.json");
+    ASSERT_EQ(script.events().size(), recorded.size());
+    EXPECT_EQ(script.events().back().kind, InputEvent::Kind::Focus);
+    InputState replayed;
+    for (int n = 1; n <= 5; ++n) {
+        runFrame(script, n, replayed);
+        SCOPED_TRACE(n);
+        EXPECT_EQ(replayed.focusLost(), n == 4);
+        EXPECT_EQ(replayed.mouseHeld(0), n == 2 || n == 3);
+        EXPECT_EQ(replayed.keyHeld(Key::R), n == 3);
+    }
 }
 
 TEST(InputScript, LoadNamesAFileThatCannotBeOpened) {
