@@ -112,7 +112,8 @@ TEST(Pause, TheSettingsPanelKeepsItsSwitchesAcrossLaunches) {
     EXPECT_EQ(preference(second, "ReducedMotion"), 1) << "kept from the first launch";
 }
 
-// In a real window, another window taking the focus pauses the run: the report ends in PauseState.
+// In a real window, another window taking the focus pauses the run: the report ends in PauseState. The
+// recording of that session holds the lost focus, so its headless replay pauses in the same frame.
 TEST(Pause, AWindowThatLosesTheFocusPauses) {
     std::string why;
     const auto prefix = testsupport::windowCommandPrefix(why);
@@ -121,7 +122,8 @@ TEST(Pause, AWindowThatLosesTheFocusPauses) {
     const fs::path report = dir.path / "report.json";
     // The run starts at 0.5 s of the script; the other window takes the focus once the game has run a
     // while (the window steps exact 1/60 s frames, as slowly as the software renderer draws them).
-    const std::string game = "'" STICKRUN_BINARY "' --scene Level_1 --seconds 15 --input '" STICKRUN_TESTS_DIR
+    const std::string game = "'" STICKRUN_BINARY
+                             "' --scene Level_1 --seed 3 --seconds 15 --input '" STICKRUN_TESTS_DIR
                              "/levels/Level_1_win.json' --record '" +
                              (dir.path / "rec.json").string() + "' --report '" + report.string() +
                              "' --data-dir '" + (dir.path / "data").string() + "'";
@@ -140,4 +142,10 @@ TEST(Pause, AWindowThatLosesTheFocusPauses) {
     EXPECT_EQ(r["states"][0]["state"], "RunningState");
     EXPECT_EQ(r["states"].back()["state"], "PauseState") << r["states"].dump();
     EXPECT_EQ(r["outcome"], "none") << "paused, the run never reached the finish";
+
+    const json replay =
+        runHeadless(dir, json::parse(std::ifstream(dir.path / "rec.json")), "replay", 15, "b");
+    for (const char* key : {"outcome", "states", "stores", "frames", "money"})
+        EXPECT_EQ(r[key], replay[key])
+            << key << ": window " << r[key].dump() << "\nreplay " << replay[key].dump();
 }
