@@ -125,7 +125,16 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& name) {
     if (!in)
         throw AssetError("the sound \"" + name + "\" is not a file of assets/ (looked for " +
                          Assets::displayName(file) + ")");
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in blocks: a byte at a time cost more than the rest of the scene's clips together.
+    std::vector<unsigned char> bytes;
+    constexpr std::size_t kBlock = 64 * 1024;
+    for (std::size_t got = kBlock; got == kBlock;) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + kBlock);
+        in.read(reinterpret_cast<char*>(bytes.data() + at), kBlock);
+        got = static_cast<std::size_t>(in.gcount());
+        bytes.resize(at + got);
+    }
     auto clip = fromBytes(name, file, bytes);
     cache()[name] = clip;
     return clip;
