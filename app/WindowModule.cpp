@@ -38,8 +38,9 @@ WindowModule& loadFrom(const std::filesystem::path& file) {
 std::filesystem::path WindowModule::file() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) throw WindowModuleError(std::string("cannot open the window module ") + kFileName +
-                                    ": the executable's own path cannot be read (" + ec.message() + ")");
+    if (ec)
+        throw WindowModuleError(std::string("cannot open the window module ") + kFileName +
+                                ": the executable's own path cannot be read (" + ec.message() + ")");
     return self.parent_path() / kFileName;
 }
 
