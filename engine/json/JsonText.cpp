@@ -73,8 +73,9 @@ namespace {
 /// A reader for the JSON the assets are written in (ASCII text, no \\u escapes), several times faster
 /// than nlohmann's and giving the very same values: integers as nlohmann reads them (unsigned when
 /// not negative, signed when negative, a double when out of range), other numbers by strtod, the last
-/// of repeated keys. It gives up on anything else (other bytes, \\u escapes, any fault) and nlohmann
-/// reads the text instead, faults and their messages included.
+/// of repeated keys. It gives up on anything else (other bytes, \\u escapes, any fault, and what the
+/// scan refuses: nesting deeper than kMaxDepth, numbers beyond a double) and the scan and nlohmann
+/// read the text instead, faults and their messages included.
 class AsciiJsonReader {
   public:
     explicit AsciiJsonReader(std::string_view text) : at_(text.data()), end_(text.data() + text.size()) {}
@@ -128,12 +129,14 @@ class AsciiJsonReader {
     }
 
     bool object(nlohmann::json& out) {
+        if (++depth_ > JsonText::kMaxDepth) return false;
         ++at_;
         out = nlohmann::json::object();
         auto& members = out.get_ref<nlohmann::json::object_t&>();
         space();
         if (at_ != end_ && *at_ == '}') {
             ++at_;
+            --depth_;
             return true;
         }
         for (;;) {
@@ -150,6 +153,7 @@ class AsciiJsonReader {
             if (at_ == end_) return false;
             if (*at_ == '}') {
                 ++at_;
+                --depth_;
                 return true;
             }
             if (*at_++ != ',') return false;
@@ -157,12 +161,14 @@ class AsciiJsonReader {
     }
 
     bool array(nlohmann::json& out) {
+        if (++depth_ > JsonText::kMaxDepth) return false;
         ++at_;
         out = nlohmann::json::array();
         auto& items = out.get_ref<nlohmann::json::array_t&>();
         space();
         if (at_ != end_ && *at_ == ']') {
             ++at_;
+            --depth_;
             return true;
         }
         for (;;) {
@@ -172,6 +178,7 @@ class AsciiJsonReader {
             if (at_ == end_) return false;
             if (*at_ == ']') {
                 ++at_;
+                --depth_;
                 return true;
             }
             if (*at_++ != ',') return false;
@@ -270,18 +277,23 @@ class AsciiJsonReader {
                 }
             }
         }
-        out = static_cast<nlohmann::json::number_float_t>(std::strtod(token.c_str(), &stop));
+        errno = 0;
+        const double v = std::strtod(token.c_str(), &stop);
+        // Beyond the range of a double: the scan's fault.
+        if (!std::isfinite(v) || (errno == ERANGE && std::fabs(v) > 1.0)) return false;
+        out = static_cast<nlohmann::json::number_float_t>(v);
         return true;
     }
 
     const char* at_;
     const char* end_;
+    int depth_ = 0;
 };
 
 } // namespace
 
 nlohmann::json JsonText::parse(std::string_view text, const std::string& source) {
-    check(text, source);
+    // Text the reader takes is text the scan passes: it needs no scan of its own.
     nlohmann::json value;
     if (AsciiJsonReader(text).read(value)) return value;
     return parse(text, source, nullptr);
