@@ -2,9 +2,11 @@
 
 #include "app/Options.h"
 #include "app/Runtime.h"
+#include "app/WindowModule.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/components/AudioSource.h"
 #include "engine/audio/components/AudioSystem.h"
 #include "engine/camera/components/CameraBrain.h"
@@ -13,6 +15,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/components/Physics.h"
 #include "engine/physics/components/PhysicsSystem.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/components/MaterialAsset.h"
 #include "engine/render/components/RenderSystem.h"
 #include "engine/store/SaveStore.h"
@@ -72,14 +75,17 @@ void openModules(Runtime& runtime, const Options& options, bool withRendering) {
     runtime.addSystem(std::make_unique<engine::TweenDriver>());
     runtime.addSystem(std::make_unique<engine::PhysicsSystem>());
     runtime.addSystem(std::make_unique<engine::CameraBrain>());
-    auto render = std::make_unique<engine::RenderSystem>(withRendering ? engine::Renderer::Backend::OpenGl
-                                                                       : engine::Renderer::Backend::Headless);
+    // A window run draws through the window module's OpenGL device (its window is open by now).
+    auto render = withRendering
+                      ? std::make_unique<engine::RenderSystem>(WindowModule::load().openRenderDevice())
+                      : std::make_unique<engine::RenderSystem>(engine::Renderer::Backend::Headless);
     render->setVisibilityOnly(!withRendering); // a run without a window needs only the visibility hooks
     runtime.addSystem(std::move(render));
     runtime.addSystem(std::make_unique<engine::UiSystem>()); // after the render system: it draws through it
     // Only a played window is heard; headless runs, screenshots and validation run silent.
     const bool heard = withRendering && !options.screenshot;
-    engine::Audio::open(heard ? engine::Audio::Output::Device : engine::Audio::Output::Silent);
+    engine::Audio::open(heard ? engine::Audio::Output::Device : engine::Audio::Output::Silent,
+                        [](std::string& reason) { return WindowModule::load().openAudioDevice(reason); });
     runtime.addSystem(std::make_unique<engine::AudioSystem>());
 }
 

@@ -6,6 +6,7 @@
 #include "app/RunReport.h"
 #include "app/Runtime.h"
 #include "app/ScriptedInput.h"
+#include "app/WindowModule.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputScript.h"
@@ -16,7 +17,7 @@
 #include "engine/render/components/RenderSystem.h"
 #include "engine/render/components/Screen.h"
 #include "engine/scene/Assets.h"
-#include "engine/window/Window.h"
+#include "engine/window/PlatformWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,7 @@ namespace {
 /// quit request ends the loop.
 class WindowInput : public engine::System {
   public:
-    WindowInput(engine::Window& window, std::optional<engine::InputScript> script, bool record)
+    WindowInput(engine::PlatformWindow& window, std::optional<engine::InputScript> script, bool record)
         : window_(window), script_(std::move(script)) {
         // Every event of a frame is written at the frame's start: replayed headless, it lands in the same
         // frame.
@@ -63,13 +64,13 @@ class WindowInput : public engine::System {
     std::vector<engine::InputEvent> recorded;
 
   private:
-    engine::Window& window_;
+    engine::PlatformWindow& window_;
     std::optional<engine::InputScript> script_;
 };
 
 /// The game's icon (assets/sprites/icon.png, made by scripts/make-icon.py); a missing file leaves the
 /// system's icon.
-void setIcon(engine::Window& window) {
+void setIcon(engine::PlatformWindow& window) {
     try {
         const engine::Image icon =
             engine::loadImage(engine::Assets::resolve("sprites/icon.png", "").string());
@@ -80,7 +81,7 @@ void setIcon(engine::Window& window) {
 }
 
 /// Writes the frame-time figures of a window run: how long each frame kept the game busy.
-bool writeFrameTimes(std::vector<double> ms, const std::string& path, const engine::Window& window,
+bool writeFrameTimes(std::vector<double> ms, const std::string& path, const engine::PlatformWindow& window,
                      double drawCalls, double triangles) {
     std::sort(ms.begin(), ms.end());
     auto at = [&](double q) {
@@ -108,13 +109,16 @@ bool writeFrameTimes(std::vector<double> ms, const std::string& path, const engi
 int runWindowed(const Options& options) {
     std::optional<engine::InputScript> script;
     if (!loadInputScript(options, script)) return 2;
-    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::PlatformWindow> window;
     try {
         engine::WindowSettings settings;
         settings.width = options.width;
         settings.height = options.height;
         settings.msaaSamples = options.msaa;
-        window = std::make_unique<engine::Window>(settings);
+        window = WindowModule::load().openWindow(settings);
+    } catch (const WindowModuleError& e) {
+        std::cerr << "stickrun: " << e.what() << "\n";
+        return 1;
     } catch (const std::exception& e) {
         std::cerr << "stickrun: the window cannot open: " << e.what()
                   << "\n(no display? run under xvfb-run, or use --headless)\n";

@@ -1,5 +1,6 @@
 // Frame time of the renderer: 1,000 lit cubes through the OpenGL backend (run under a display, for
 // example `xvfb-run -a bench_render`), and the CPU cost of submitting them headless.
+#include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
 
@@ -55,7 +56,7 @@ void BM_Frame1000LitCubes(benchmark::State& state) {
         state.SkipWithError((std::string("no display (run under xvfb-run -a): ") + e.what()).c_str());
         return;
     }
-    Renderer r(Renderer::Backend::OpenGl);
+    Renderer r(std::make_unique<GlBackend>());
     r.setLighting(DirectionalLight{}, glm::vec3(0.3f));
     auto models = cubeGrid();
     MeshHandle cube = r.primitive(Primitive::Cube);

@@ -1,7 +1,6 @@
 #include "engine/audio/Audio.h"
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/audio/MixerDevice.h"
 #include "engine/audio/SilentDevice.h"
 #include "engine/log/Log.h"
 #include "engine/store/SaveStore.h"
@@ -36,11 +35,11 @@ void sayOnceThatItRunsSilent(const std::string& why) {
 
 } // namespace
 
-void Audio::open(Output output) {
+void Audio::open(Output output, const DeviceOpener& openDevice) {
     close();
     if (output == Output::Device) {
-        std::string reason;
-        current() = MixerDevice::open(reason);
+        std::string reason = "this build opens none";
+        if (openDevice) current() = openDevice(reason);
         if (!current()) sayOnceThatItRunsSilent("no audio device (" + reason + ")");
     } else {
         sayOnceThatItRunsSilent("this run opens no audio device");

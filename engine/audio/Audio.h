@@ -20,10 +20,14 @@ class Audio {
         Device  ///< the machine's audio device, or silence when there is none
     };
 
-    /// Open the output (closing one open before) and apply the stored master volume. Without a device,
-    /// and always for Output::Silent, a silent output stands in; the first time in a process that
-    /// happens, one line says so in the log.
-    static void open(Output output);
+    /// Opens the machine's audio device: the device, or null with `reason` set when there is none.
+    using DeviceOpener = std::function<std::unique_ptr<AudioDevice>(std::string& reason)>;
+
+    /// Open the output (closing one open before) and apply the stored master volume; Output::Device
+    /// asks openDevice for the machine's device (the window module's SDL2_mixer output). Without a
+    /// device, and always for Output::Silent, a silent output stands in; the first time in a process
+    /// that happens, one line says so in the log.
+    static void open(Output output, const DeviceOpener& openDevice = {});
     /// Stop every sound and close the output; the next use opens a silent one.
     static void close();
     /// Use this output (tests, benchmarks); the stored master volume is applied to it.

@@ -125,7 +125,21 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& name) {
     if (!in)
         throw AssetError("the sound \"" + name + "\" is not a file of assets/ (looked for " +
                          Assets::displayName(file) + ")");
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read at once (the file's size, then blocks for anything after it): a byte at a time cost more
+    // than the rest of the scene's clips together.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    std::vector<unsigned char> bytes(sizeError ? 0 : static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t got = in ? kBlock : 0; got == kBlock;) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + kBlock);
+        in.read(reinterpret_cast<char*>(bytes.data() + at), kBlock);
+        got = static_cast<std::size_t>(in.gcount());
+        bytes.resize(at + got);
+    }
     auto clip = fromBytes(name, file, bytes);
     cache()[name] = clip;
     return clip;

@@ -14,6 +14,8 @@ struct Tables {
     std::map<std::type_index, ClassInfo*> byType;
     std::unordered_map<std::type_index, std::uint32_t> ids; // class ids of every type seen
     std::vector<std::uint8_t> hooks;                        // by class id
+    /// allFields of the classes asked about; emptied by every registration and change
+    std::unordered_map<const ClassInfo*, std::vector<const FieldInfo*>> allFields;
 };
 Tables& tables() {
     static Tables t;
@@ -21,8 +23,13 @@ Tables& tables() {
 }
 } // namespace
 
+void ClassRegistry::changed() {
+    tables().allFields.clear();
+}
+
 ClassInfo& ClassRegistry::add(ClassInfo info) {
     Tables& t = tables();
+    t.allFields.clear();
     auto it = t.byName.find(info.name);
     if (it != t.byName.end()) {
         // Registering twice (tests, several entry points) keeps one entry; the newest wins.
@@ -56,12 +63,14 @@ const FieldInfo* ClassRegistry::findField(const ClassInfo& info, const std::stri
     return nullptr;
 }
 
-std::vector<const FieldInfo*> ClassRegistry::allFields(const ClassInfo& info) {
+const std::vector<const FieldInfo*>& ClassRegistry::allFields(const ClassInfo& info) {
+    auto [kept, fresh] = tables().allFields.try_emplace(&info);
+    if (!fresh) return kept->second;
     std::vector<const ClassInfo*> chain;
     for (const ClassInfo* c = &info; c && chain.size() < 32;
          c = c->baseName.empty() ? nullptr : find(c->baseName))
         chain.push_back(c);
-    std::vector<const FieldInfo*> out;
+    std::vector<const FieldInfo*>& out = kept->second;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         for (const auto& f : (*it)->fields)
             out.push_back(&f);

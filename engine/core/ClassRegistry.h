@@ -40,8 +40,11 @@ class ClassRegistry {
     static const ClassInfo* find(std::type_index type);
     /// @return the field of the class or one of its registered bases (the class's own first), or null
     static const FieldInfo* findField(const ClassInfo& info, const std::string& field);
-    /// @return every field of the class and its bases, bases first
-    static std::vector<const FieldInfo*> allFields(const ClassInfo& info);
+    /// @return every field of the class and its bases, bases first (kept per class until the next
+    /// registration or change of a class)
+    static const std::vector<const FieldInfo*>& allFields(const ClassInfo& info);
+    /// Note that a registered class changed (its base, fields or operations): lists kept are made again.
+    static void changed();
     /// @return the operation of the class or, failing that, of the nearest base that has it; or null
     static const std::function<void(Component&)>* findOperation(const ClassInfo& info, const std::string& op);
     /// @return true when `info` is `ancestorName` or derives from it
@@ -82,26 +85,31 @@ template <class T> class ClassBuilder {
     /// Name the registered base class whose fields and operations T inherits (looked up by name on use).
     ClassBuilder& base(std::string name) {
         info_->baseName = std::move(name);
+        ClassRegistry::changed();
         return *this;
     }
     /// Add a field that scene files set by name, read into member with its Codec.
     template <class M> ClassBuilder& field(std::string name, M T::*member) {
         info_->fields.push_back(makeField<T>(std::move(name), member));
+        ClassRegistry::changed();
         return *this;
     }
     /// Add a field with custom reading (for properties).
     ClassBuilder& field(FieldInfo info) {
         info_->fields.push_back(std::move(info));
+        ClassRegistry::changed();
         return *this;
     }
     /// Add a named operation calling method; a name added before is replaced.
     ClassBuilder& operation(std::string name, void (T::*method)()) {
         info_->operations[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        ClassRegistry::changed();
         return *this;
     }
     /// Add a named operation calling fn with the component; a name added before is replaced.
     ClassBuilder& operation(std::string name, std::function<void(T&)> fn) {
         info_->operations[std::move(name)] = [fn](Component& c) { fn(static_cast<T&>(c)); };
+        ClassRegistry::changed();
         return *this;
     }
 
@@ -124,6 +132,7 @@ template <class T> class SettingsBuilder {
     /// Add a field that settings files set by name, read into member with its Codec.
     template <class M> SettingsBuilder& field(std::string name, M T::*member) {
         info_->fields.push_back(makeField<T>(std::move(name), member));
+        ClassRegistry::changed();
         return *this;
     }
 

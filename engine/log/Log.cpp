@@ -2,9 +2,11 @@
 
 #include "engine/log/Utf8.h"
 
+#include <cctype>
 #include <cstdio>
+#include <fmt/format.h>
 #include <map>
-#include <regex>
+#include <string_view>
 
 namespace engine {
 namespace {
@@ -21,10 +23,55 @@ LogState& logState() {
     return s;
 }
 
-// <color=#rrggbb> or <color=name>, and the closing tag; also <b>, <i> and their closings.
-const std::regex& markup() {
-    static const std::regex re(R"(</?color(=[^>]*)?>|</?b>|</?i>)");
-    return re;
+// Markup tags: <color=#rrggbb> or <color=name> and </color> (also written </color=...>), <b>, <i>
+// and their closings. Read by hand rather than by a regular expression, whose compilation was a
+// tenth of the game's start-up.
+
+/// @return the length of the markup tag that starts at `at`, or 0 when none does
+std::size_t markupTagAt(std::string_view text, std::size_t at) {
+    if (text[at] != '<') return 0;
+    std::size_t i = at + 1;
+    if (i < text.size() && text[i] == '/') ++i;
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("color=")) {
+        const std::size_t close = text.find('>', i + 6);
+        return close == std::string_view::npos ? 0 : close + 1 - at;
+    }
+    if (rest.starts_with("color>")) return i + 6 - at;
+    if (rest.starts_with("b>") || rest.starts_with("i>")) return i + 2 - at;
+    return 0;
+}
+
+/// @return text without its markup tags
+std::string withoutMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t tag = markupTagAt(text, i)) {
+            i += tag;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
+}
+
+/// @return where the colour of the first <color=#rrggbb> tag at or after `from` starts (the six hex
+/// digits), or npos
+std::size_t hexColorTag(std::string_view text, std::size_t from, std::size_t& tagStart) {
+    for (std::size_t at = text.find("<color=", from); at != std::string_view::npos;
+         at = text.find("<color=", at + 1)) {
+        std::size_t digits = at + 7;
+        if (digits < text.size() && text[digits] == '#') ++digits;
+        if (digits + 6 >= text.size() || text[digits + 6] != '>') continue;
+        bool hex = true;
+        for (std::size_t i = digits; i < digits + 6; ++i)
+            hex = hex && std::isxdigit(static_cast<unsigned char>(text[i]));
+        if (!hex) continue;
+        tagStart = at;
+        return digits;
+    }
+    return std::string_view::npos;
 }
 
 } // namespace
@@ -68,32 +115,43 @@ void Log::setClock(std::function<double()> clock) {
 
 std::string Log::plainText(const std::string& message) {
     if (message.find('<') == std::string::npos) return message;
-    return std::regex_replace(message, markup(), "");
+    return withoutMarkup(message);
 }
 
 std::optional<std::string> Log::colorOf(const std::string& message) {
-    static const std::regex re(R"(<color=#?([^>]*)>)");
-    std::smatch m;
-    if (std::regex_search(message, m, re)) return m[1].str();
-    return std::nullopt;
+    const std::size_t at = message.find("<color=");
+    if (at == std::string::npos) return std::nullopt;
+    std::size_t from = at + 7;
+    if (from < message.size() && message[from] == '#') ++from;
+    const std::size_t close = message.find('>', from);
+    // A later tag has no closing '>' either when this one has none.
+    if (close == std::string::npos) return std::nullopt;
+    return message.substr(from, close - from);
 }
 
 std::string Log::ansiText(const std::string& message) {
     if (message.find('<') == std::string::npos) return message;
-    static const std::regex open(R"(<color=#?([0-9a-fA-F]{6})>)");
-    std::string out;
-    std::string rest = message;
-    std::smatch m;
-    while (std::regex_search(rest, m, open)) {
-        out += m.prefix().str();
-        unsigned rgb = std::stoul(m[1].str(), nullptr, 16);
-        out += fmt::format("\x1b[38;2;{};{};{}m", (rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
-        rest = m.suffix().str();
+    // Colours of six hex digits become terminal colours, closings a reset; other tags go.
+    std::string coloured;
+    std::size_t done = 0, tag = 0;
+    for (std::size_t digits = hexColorTag(message, 0, tag); digits != std::string::npos;
+         digits = hexColorTag(message, done, tag)) {
+        coloured.append(message, done, tag - done);
+        const unsigned rgb = static_cast<unsigned>(std::stoul(message.substr(digits, 6), nullptr, 16));
+        coloured += fmt::format("\x1b[38;2;{};{};{}m", (rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
+        done = digits + 7;
     }
-    out += rest;
-    static const std::regex close(R"(</color>)");
-    out = std::regex_replace(out, close, "\x1b[0m");
-    return std::regex_replace(out, markup(), "");
+    coloured.append(message, done);
+    std::string out;
+    out.reserve(coloured.size());
+    for (std::size_t at = 0;;) {
+        const std::size_t close = coloured.find("</color>", at);
+        out.append(coloured, at, close == std::string::npos ? std::string::npos : close - at);
+        if (close == std::string::npos) break;
+        out += "\x1b[0m";
+        at = close + 8;
+    }
+    return withoutMarkup(out);
 }
 
 const char* Log::levelName(LogLevel level) {

@@ -139,8 +139,17 @@ bool childShapesMayTouch(const btCollisionShape* shape0, const btCollisionShape*
 } // namespace
 
 namespace internal {
-struct WorldImpl;
+
+/// Bullet's contact and pair pools: 512 of each rather than its 4096, which cost a tenth of the game's
+/// start-up to set up. A world that needs more allocates the rest one by one, with the same results.
+inline btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
 }
+struct WorldImpl;
+} // namespace internal
 
 namespace {
 
@@ -265,7 +274,7 @@ struct WorldImpl {
 
     // bullet (declared before the records: records die first, after leaving the world in ~WorldImpl)
     PairFilter pairFilter{*this};
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{collisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -1,7 +1,7 @@
 #pragma once
 // The OpenGL side of the Renderer (internal to engine/render). Only this class calls GL.
 
-#include "Renderer.h"
+#include "RenderDevice.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,28 +10,28 @@ namespace engine {
 
 /// The GL objects behind a Renderer, keyed by the Renderer's slot indices; non-copyable. Needs the GL
 /// context current on every call.
-class GlBackend {
+class GlBackend : public RenderDevice {
   public:
     /// Load GL functions and build shaders. @throw RenderError without a usable GL 3.3 context
     GlBackend();
     /// Deletes every GL object it made.
-    ~GlBackend();
+    ~GlBackend() override;
     GlBackend(const GlBackend&) = delete;
     GlBackend& operator=(const GlBackend&) = delete;
 
     /// Upload the vertex and index buffers of a mesh into the slot (the slot must be free).
-    void createMesh(std::uint32_t slot, const MeshData& data);
+    void createMesh(std::uint32_t slot, const MeshData& data) override;
     /// Delete the slot's buffers; an unknown or empty slot is ignored.
-    void destroyMesh(std::uint32_t slot);
+    void destroyMesh(std::uint32_t slot) override;
     /// Upload an RGBA image into the slot as a repeating, mipmapped texture.
-    void createTexture(std::uint32_t slot, const Image& image);
+    void createTexture(std::uint32_t slot, const Image& image) override;
     /// Delete the slot's texture; an unknown or empty slot is ignored.
-    void destroyTexture(std::uint32_t slot);
+    void destroyTexture(std::uint32_t slot) override;
 
     /// Draw a frame; adds draw calls and triangles to the stats.
-    void render(const Renderer::Frame& frame, FrameStats& stats);
+    void render(const Renderer::Frame& frame, FrameStats& stats) override;
     /// @return the back buffer's rectangle at origin of this size, rows top to bottom
-    Image readPixels(glm::ivec2 origin, glm::ivec2 size) const;
+    Image readPixels(glm::ivec2 origin, glm::ivec2 size) const override;
 
   private:
     struct GpuMesh {

@@ -2,8 +2,8 @@
 
 #include "CameraMath.h"
 #include "Font.h"
-#include "GlBackend.h"
 #include "ObjLoader.h"
+#include "RenderDevice.h"
 #include "RenderError.h"
 
 #include <algorithm>
@@ -12,7 +12,12 @@
 namespace engine {
 
 Renderer::Renderer(Backend backend) : backend_(backend), uiAtlas_(backend == Backend::OpenGl) {
-    if (backend_ == Backend::OpenGl) gl_ = std::make_unique<GlBackend>();
+    if (backend_ == Backend::OpenGl) throw RenderError("a drawing renderer is made with its device");
+}
+
+Renderer::Renderer(std::unique_ptr<RenderDevice> device)
+    : backend_(Backend::OpenGl), gl_(std::move(device)), uiAtlas_(true) {
+    if (!gl_) throw RenderError("a drawing renderer needs a device");
 }
 
 Renderer::~Renderer() = default;

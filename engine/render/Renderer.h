@@ -37,7 +37,7 @@
 
 namespace engine {
 
-class GlBackend;
+class RenderDevice;
 
 /// Counts of the last finished frame.
 struct FrameStats {
@@ -63,9 +63,12 @@ class Renderer {
         Headless ///< no GL; keeps resources and submissions only
     };
 
-    /// @throw RenderError when the OpenGL backend cannot start (no context, GL older than 3.3, shader
-    /// failure)
+    /// A renderer of this backend; a drawing one (Backend::OpenGl) needs its device, so this makes
+    /// headless ones. @throw RenderError for Backend::OpenGl
     explicit Renderer(Backend backend);
+    /// A renderer that draws through this device (Backend::OpenGl; the window module makes the OpenGL
+    /// device). @throw RenderError for a null device
+    explicit Renderer(std::unique_ptr<RenderDevice> device);
     /// Frees every mesh and texture it made (OpenGL: the context must still be current).
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -250,7 +253,7 @@ class Renderer {
     std::uint32_t fontTexture(FontStyle style);
 
     Backend backend_;
-    std::unique_ptr<GlBackend> gl_; ///< null headless
+    std::unique_ptr<RenderDevice> gl_; ///< null headless
     // resources
     SlotPool<MeshHandle, MeshSlot> meshes_;
     SlotPool<TextureHandle, TextureSlot> textures_;

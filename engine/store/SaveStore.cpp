@@ -203,6 +203,11 @@ bool hasEntriesTable(const Connection& connection) {
     return query.step();
 }
 
+int pageCount(const Connection& connection) {
+    Statement pragma(connection, "PRAGMA page_count");
+    return pragma.step() ? sqlite3_column_int(pragma.get(), 0) : 0;
+}
+
 int userVersion(const Connection& connection) {
     Statement pragma(connection, "PRAGMA user_version");
     return pragma.step() ? sqlite3_column_int(pragma.get(), 0) : 0;
@@ -327,12 +332,15 @@ void SaveStore::openDatabase() {
     const bool hasTable = hasEntriesTable(connection);
     if (hasTable) values_ = readEntries(connection, where());
     // WAL: a save costs one append and one sync, and a kill at any moment leaves the last commit
-    // intact. FULL syncs the log on every commit, so a save is on disk when it returns. A fresh file
-    // switches to the log with NORMAL syncs (the file holds nothing a crash could lose yet).
+    // intact. FULL syncs the log on every commit, so a save is on disk when it returns.
+    // An empty file holds nothing a crash could lose: it switches to the log without a journal (its
+    // header written and synced once) and gets its table and format in one commit of the log with
+    // NORMAL syncs; the first save syncs the log, that commit with it, before it returns.
+    const bool empty = pageCount(connection) == 0;
     if (!hasTable) connection.exec("PRAGMA synchronous = NORMAL");
+    if (empty) connection.exec("PRAGMA journal_mode = OFF");
     connection.exec("PRAGMA journal_mode = WAL");
-    connection.exec("PRAGMA synchronous = FULL");
-    // A fresh file gets its table and format in one commit (one sync of the log).
+    if (!empty) connection.exec("PRAGMA synchronous = FULL");
     if (!hasTable || format < kFormat) {
         connection.exec("BEGIN IMMEDIATE");
         try {
@@ -344,6 +352,7 @@ void SaveStore::openDatabase() {
             throw;
         }
     }
+    if (empty) connection.exec("PRAGMA synchronous = FULL");
     if (sqlite3_db_readonly(connection.get(), "main") == 1)
         throw SqlError{SQLITE_READONLY, "the file is read-only"};
     database->replace.emplace(connection, "REPLACE INTO entries (key, type, value) VALUES (?1, ?2, ?3)");

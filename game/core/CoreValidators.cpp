@@ -93,11 +93,13 @@ std::vector<std::string> CheckScene(const std::string& sceneName, engine::World&
         if (object->scene() != world.activeSceneId()) continue;
         for (const auto& component : object->components()) {
             if (component->isDestroyed()) continue;
-            if (auto* level = dynamic_cast<Level*>(component.get())) {
+            // Type checks by class id (engine::componentAs): a dynamic_cast per component cost more
+            // than the rest of the scene's checks.
+            if (auto* level = engine::componentAs<Level>(component.get())) {
                 levels.push_back(level);
                 levelObjects.push_back(object);
             }
-            if (dynamic_cast<ILazy*>(component.get())) {
+            if (engine::componentAs<ILazy>(component.get())) {
                 const std::type_index type(typeid(*component));
                 auto found = std::find_if(services.begin(), services.end(),
                                           [&](const auto& s) { return s.first == type; });

@@ -2,6 +2,7 @@
 
 #include "engine/log/Log.h"
 #include "engine/render/Primitives.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderError.h"
 #include "engine/render/components/Camera.h"
 #include "engine/render/components/Drawable.h"
@@ -17,9 +18,22 @@ namespace engine {
 
 RenderSystem* RenderSystem::current_ = nullptr;
 
-RenderSystem::RenderSystem(Renderer::Backend backend) : renderer_(std::make_unique<Renderer>(backend)) {
+namespace {
+/// @return the number of the next render system made
+std::uint64_t nextRenderSystemSerial() {
     static std::uint64_t made = 0;
-    serial_ = ++made;
+    return ++made;
+}
+} // namespace
+
+RenderSystem::RenderSystem(Renderer::Backend backend) : renderer_(std::make_unique<Renderer>(backend)) {
+    serial_ = nextRenderSystemSerial();
+    current_ = this;
+}
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device)
+    : renderer_(std::make_unique<Renderer>(std::move(device))) {
+    serial_ = nextRenderSystemSerial();
     current_ = this;
 }
 

@@ -16,6 +16,7 @@
 namespace engine {
 
 class MeshRenderer;
+class RenderDevice;
 class MeshFilter;
 class Camera;
 
@@ -23,8 +24,12 @@ class Camera;
 /// Renderer; non-copyable.
 class RenderSystem : public System {
   public:
-    /// Make the renderer. Becomes current(). @throw RenderError when the OpenGL backend cannot start
+    /// Make a headless renderer (Backend::Headless). Becomes current(). @throw RenderError for
+    /// Backend::OpenGl, which needs its device (the other constructor)
     explicit RenderSystem(Renderer::Backend backend);
+    /// Make a renderer that draws through this device. Becomes current(). @throw RenderError for a null
+    /// device
+    explicit RenderSystem(std::unique_ptr<RenderDevice> device);
     /// current() is null afterwards if it was this one.
     ~RenderSystem() override;
 

@@ -1,4 +1,5 @@
 // Rendering through a real window and GL context (under Xvfb when there is no display).
+#include "engine/render/GlBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/window/Window.h"
 
@@ -22,7 +23,7 @@ class RenderTest : public testing::Test {
         } catch (const WindowError& e) {
             GTEST_SKIP() << "no display server could start: " << e.what();
         }
-        renderer_ = std::make_unique<Renderer>(Renderer::Backend::OpenGl);
+        renderer_ = std::make_unique<Renderer>(std::make_unique<GlBackend>());
         size_ = window_->drawableSize();
         camera_.view = viewMatrix({0, 0.5f, -4}, glm::quat(1, 0, 0, 0));
         camera_.projection = perspectiveProjection(60, float(size_.x) / float(size_.y), 0.3f, 100);

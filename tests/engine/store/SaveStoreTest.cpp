@@ -172,9 +172,10 @@ TEST_F(SaveStoreTest, EachChangeIsInTheFileWhenTheCallReturns) {
 TEST_F(SaveStoreTest, AFreshFileCostsOneCommitAndAnUnchangedValueIsNotWrittenAgain) {
     test::CountingFiles files;
     SaveStore store(file);
-    // The switch to the log syncs its journal and the file once each; the table and the format then go
-    // into the log in one commit (its header and its end synced): four syncs at most.
-    EXPECT_LE(files.syncs(), 4) << "a fresh store's layout is written in one transaction";
+    // An empty file switches to the log without a journal (its header synced once); the table and the
+    // format go into the log in one commit whose only sync is the new log's header: two syncs at most.
+    // The first save syncs the log, and that commit with it (the steps below).
+    EXPECT_LE(files.syncs(), 2) << "a fresh store's layout is written in one transaction";
 
     // Every change is synced before the call returns; the same value again touches nothing.
     // clang-format off
