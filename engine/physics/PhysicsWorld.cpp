@@ -5,6 +5,7 @@
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/ShapeBaking.h"
 #include "engine/physics/internal/TargetMotionState.h"
+#include "engine/physics/internal/TriggerOverlap.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -185,6 +186,20 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
 
 namespace internal {
 
+/// Bullet's dispatcher, knowing its world: trigger pairs are tested by the world (see testTriggerPair).
+class Dispatcher final : public btCollisionDispatcher {
+  public:
+    Dispatcher(btCollisionConfiguration* configuration, WorldImpl& world)
+        : btCollisionDispatcher(configuration), world_(world) {
+        setNearCallback(&nearCallback);
+    }
+
+  private:
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    WorldImpl& world_;
+};
+
 /// Bullet's world, but a sleeping body is not damped and integrated each step (Bullet does so for every
 /// dynamic body, though it then moves only the awake ones): a resting ragdoll costs less per step.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
@@ -253,6 +268,9 @@ struct WorldImpl {
     // stepping
     void prepareBodies(float dt);
     void collectTouches();
+    /// A pair with a trigger: only whether the parts overlap matters (no points, no manifold), so the
+    /// world tests it here instead of Bullet's contact algorithms, and notes the touches.
+    void testTriggerPair(const btCollisionObject& object0, const btCollisionObject& object1);
     /// @return where an object was when the last step looked for contacts
     btTransform detectionTransform(const btCollisionObject& object) const;
 
@@ -266,7 +284,7 @@ struct WorldImpl {
     // bullet (declared before the records: records die first, after leaving the world in ~WorldImpl)
     PairFilter pairFilter{*this};
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -292,6 +310,7 @@ struct WorldImpl {
     // contacts
     internal::ContactTracker tracker;
     std::vector<internal::Touch> touches;
+    std::vector<internal::Touch> triggerTouches; ///< found by testTriggerPair during the step
 };
 
 } // namespace internal
@@ -897,8 +916,81 @@ btTransform internal::WorldImpl::detectionTransform(const btCollisionObject& obj
     return object.getWorldTransform(); // triggers and static colliders stay put during a step
 }
 
+void internal::Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                        const btDispatcherInfo& info) {
+    const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (object0->hasContactResponse() && object1->hasContactResponse()) {
+        defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // Two resting parties are not looked at (the tracker keeps their touch), as Bullet does for solid pairs.
+    if (!dispatcher.needsCollision(object0, object1)) return;
+    static_cast<Dispatcher&>(dispatcher).world_.testTriggerPair(*object0, *object1);
+}
+
+namespace {
+
+/// Calls f(collider slot, shape, world transform) for each part of a collision object: a collider's own
+/// object, a body's shape, or each solid part of a body's compound.
+template <class F>
+void forEachPart(const internal::WorldImpl& world, const btCollisionObject& object, const F& f) {
+    if (const int own = object.getUserIndex(); own >= 0) {
+        f(static_cast<std::uint32_t>(own), *object.getCollisionShape(), object.getWorldTransform());
+        return;
+    }
+    const int slot = object.getUserIndex2();
+    if (slot < 0) return;
+    const BodyRecord& body = world.bodies[slot];
+    if (body.direct) {
+        f(body.children.front(), *object.getCollisionShape(), object.getWorldTransform());
+        return;
+    }
+    const btCompoundShape& compound = *body.compound;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        f(body.children[i], *compound.getChildShape(i),
+          object.getWorldTransform() * compound.getChildTransform(i));
+}
+
+} // namespace
+
+void internal::WorldImpl::testTriggerPair(const btCollisionObject& object0,
+                                          const btCollisionObject& object1) {
+    forEachPart(
+        *this, object0, [&](std::uint32_t slot0, const btCollisionShape& shape0, const btTransform& t0) {
+            btVector3 min0, max0;
+            shape0.getAabb(t0, min0, max0);
+            forEachPart(*this, object1,
+                        [&](std::uint32_t slot1, const btCollisionShape& shape1, const btTransform& t1) {
+                            if (!mayTouch(slot0, slot1)) return;
+                            const ColliderRecord& c0 = colliders[slot0];
+                            const ColliderRecord& c1 = colliders[slot1];
+                            if (!c0.trigger && !c1.trigger) return;
+                            btVector3 min1, max1;
+                            shape1.getAabb(t1, min1, max1);
+                            if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
+                            if (!shapesOverlap(shape0, t0, shape1, t1)) return;
+                            const bool firstIsA = colliderIdOf(slot0) < colliderIdOf(slot1);
+                            const ColliderRecord& a = firstIsA ? c0 : c1;
+                            const ColliderRecord& b = firstIsA ? c1 : c0;
+                            internal::Touch& touch = triggerTouches.emplace_back();
+                            touch.a = colliderIdOf(firstIsA ? slot0 : slot1);
+                            touch.b = colliderIdOf(firstIsA ? slot1 : slot0);
+                            touch.trigger = true;
+                            touch.userDataA = a.userData;
+                            touch.userDataB = b.userData;
+                            const glm::vec3 velocityA =
+                                a.body == kNone ? glm::vec3(0.0f) : bodies[a.body].stepVelocity;
+                            const glm::vec3 velocityB =
+                                b.body == kNone ? glm::vec3(0.0f) : bodies[b.body].stepVelocity;
+                            touch.relativeVelocity = velocityA - velocityB;
+                        });
+        });
+}
+
 void internal::WorldImpl::collectTouches() {
     touches.clear();
+    touches.insert(touches.end(), triggerTouches.begin(), triggerTouches.end());
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -1650,6 +1742,7 @@ std::vector<ContactEvent> PhysicsWorld::step(float dt) {
     impl_->flushProxies();
     impl_->wakeSleepers();
     impl_->prepareBodies(dt);
+    impl_->triggerTouches.clear();
     // No sub-steps: exactly one step of dt (the glue runs the fixed-step accumulator).
     impl_->world.stepSimulation(dt, 0, dt);
     impl_->collectTouches();
