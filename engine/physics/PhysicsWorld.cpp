@@ -91,6 +91,19 @@ struct BodyRecord {
 
     /// The one solid collider, posed at the body's origin, is the body's shape (no compound).
     bool direct = false;
+    std::uint32_t group = 0;    ///< the layers of its solid parts
+    std::uint32_t mask = 0;     ///< the layers its solid parts collide with
+    bool hasOwnObjects = false; ///< it carries triggers, collision objects of their own
+
+    /// Kept out of Bullet's world (see WorldImpl::wantsInert): nothing of it can touch anything, so Bullet
+    /// would only recompute its bounds and its velocity each step. Its Bullet state is brought up to date
+    /// when something reads it: settle() places it where the steps since settledStep left it, and the
+    /// velocity of the last of them (from velocityFrom to there) is worked out by resolveMotion().
+    bool inert = false;
+    std::uint64_t settledStep = 0;
+    bool velocityPending = false;
+    btTransform velocityFrom;
+    float velocityDt = 0.0f;
 
     // bullet
     std::unique_ptr<btCompoundShape> compound; ///< the enabled solid colliders
@@ -263,6 +276,17 @@ struct WorldImpl {
     void wakeAroundBody(const BodyRecord& body);
     void wakeSleepers();
     void updateJoint(std::uint32_t jointSlot);
+    /// @return true when the body may stay out of Bullet's world: not dynamic, no solid part that collides
+    ///         with any layer, no joint at work on it
+    bool wantsInert(const BodyRecord& body) const;
+    /// Put the body into Bullet's world or take it out, as wantsInert says.
+    void relink(BodyRecord& body);
+    /// An inert kinematic body: apply the steps taken since it was last settled, as Bullet's own
+    /// bookkeeping of a kinematic body would have (it reached its target; the velocity of that motion is
+    /// left pending). Every change of its target or transforms settles it first.
+    void settle(BodyRecord& body);
+    /// settle, then work out the pending velocity, exactly as Bullet does after a step.
+    void resolveMotion(BodyRecord& body);
     void dropJoint(std::uint32_t jointSlot);
 
     // stepping
@@ -276,7 +300,7 @@ struct WorldImpl {
 
     // queries
     std::vector<RayHit> cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                             std::uint32_t layerMask, bool hitTriggers, bool all) const;
+                             std::uint32_t layerMask, bool hitTriggers, bool all);
 
     LayerSettings layers;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -311,6 +335,8 @@ struct WorldImpl {
     internal::ContactTracker tracker;
     std::vector<internal::Touch> touches;
     std::vector<internal::Touch> triggerTouches; ///< found by testTriggerPair during the step
+    std::uint64_t stepCount = 0;                 ///< steps taken
+    float lastDt = 0.0f;                         ///< the length of the last step
 };
 
 } // namespace internal
@@ -654,6 +680,7 @@ void internal::WorldImpl::rebuildLoose(std::uint32_t colliderSlot) {
 
 void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
     BodyRecord& body = bodies[bodySlot];
+    resolveMotion(body);
     if (body.rigid->isInWorld()) wakeAroundBody(body);
     unlinkBody(body);
 
@@ -684,11 +711,20 @@ void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
     else
         body.rigid->setCollisionShape(compound.get());
     body.compound = std::move(compound);
+    body.group = group;
+    body.mask = mask;
+    body.hasOwnObjects = false;
+    for (const auto slot : body.colliders)
+        if (colliders[slot].enabled && colliders[slot].trigger) body.hasOwnObjects = true;
     applyKind(body);
     applySleepThresholds(body);
 
     const bool moving = body.kind != BodyKind::Static;
-    world.addRigidBody(body.rigid.get(), static_cast<int>(group), static_cast<int>(mask));
+    body.inert = wantsInert(body);
+    if (body.inert)
+        body.settledStep = stepCount;
+    else
+        world.addRigidBody(body.rigid.get(), static_cast<int>(group), static_cast<int>(mask));
     // Dynamic bodies fall asleep once they rest (Bullet's thresholds, 2 s); kinematic ones never do.
     if (body.kind == BodyKind::Dynamic)
         wake(body);
@@ -842,11 +878,67 @@ void internal::WorldImpl::updateJoint(std::uint32_t jointSlot) {
     if (active == joint.active) return;
     joint.active = active;
     if (active) {
+        // Bodies of a working joint are in the world (the solver reads both).
+        for (const std::uint32_t slot : {joint.body, joint.connected})
+            if (slot != kNone) relink(bodies[slot]);
         const bool keepApart = joint.connected != kNone && !joint.constraint->getUserConstraintId();
         world.addConstraint(joint.constraint.get(), keepApart);
     } else {
         world.removeConstraint(joint.constraint.get());
+        for (const std::uint32_t slot : {joint.body, joint.connected})
+            if (slot != kNone) relink(bodies[slot]);
     }
+}
+
+bool internal::WorldImpl::wantsInert(const BodyRecord& body) const {
+    if (body.kind == BodyKind::Dynamic || body.mask != 0) return false;
+    return std::none_of(body.joints.begin(), body.joints.end(),
+                        [this](std::uint32_t joint) { return joints[joint].active; });
+}
+
+void internal::WorldImpl::relink(BodyRecord& body) {
+    const bool inert = wantsInert(body);
+    if (inert == body.inert) return;
+    if (inert) {
+        world.removeRigidBody(body.rigid.get());
+        body.settledStep = stepCount;
+    } else {
+        resolveMotion(body);
+        world.addRigidBody(body.rigid.get(), static_cast<int>(body.group), static_cast<int>(body.mask));
+        body.rigid->forceActivationState(body.kind == BodyKind::Static ? ISLAND_SLEEPING
+                                                                       : DISABLE_DEACTIVATION);
+    }
+    body.inert = inert;
+}
+
+// As btRigidBody::saveKinematicState, called by Bullet for a kinematic body at the start of each step: the
+// body takes its target, and its velocity is that of the move from where it was at the step before. After
+// the first missed step it stands at its target, so any later one leaves it a velocity of standing still.
+void internal::WorldImpl::settle(BodyRecord& body) {
+    if (!body.inert || body.kind != BodyKind::Kinematic || body.settledStep == stepCount) return;
+    btRigidBody& rigid = *body.rigid;
+    const btTransform& target = body.motion->target;
+    body.velocityFrom = stepCount == body.settledStep + 1 ? rigid.getInterpolationWorldTransform() : target;
+    body.velocityDt = lastDt;
+    body.velocityPending = true;
+    rigid.setWorldTransform(target);
+    rigid.setInterpolationWorldTransform(target);
+    body.settledStep = stepCount;
+}
+
+void internal::WorldImpl::resolveMotion(BodyRecord& body) {
+    settle(body);
+    if (!body.velocityPending) return;
+    body.velocityPending = false;
+    btRigidBody& rigid = *body.rigid;
+    btVector3 linear;
+    btVector3 angular;
+    btTransformUtil::calculateVelocity(body.velocityFrom, rigid.getWorldTransform(), body.velocityDt, linear,
+                                       angular);
+    rigid.setLinearVelocity(linear);
+    rigid.setAngularVelocity(angular);
+    rigid.setInterpolationLinearVelocity(linear);
+    rigid.setInterpolationAngularVelocity(angular);
 }
 
 void internal::WorldImpl::dropJoint(std::uint32_t jointSlot) {
@@ -859,6 +951,8 @@ void internal::WorldImpl::dropJoint(std::uint32_t jointSlot) {
     joint.constraint.reset();
     joint.alive = false;
     joint.active = false;
+    for (const std::uint32_t slot : {joint.body, joint.connected})
+        if (slot != kNone && bodies[slot].alive) relink(bodies[slot]);
     ++joint.generation;
     freeJoints.push_back(jointSlot);
     --liveJoints;
@@ -876,7 +970,8 @@ void internal::WorldImpl::blockEvents(std::uint32_t colliderSlot) {
 
 void internal::WorldImpl::prepareBodies(float dt) {
     for (auto& body : bodies) {
-        if (!body.alive) continue;
+        if (!body.alive || (body.inert && !body.hasOwnObjects)) continue; // nothing of it can touch
+        settle(body);
         body.stepStart = bodyTransform(body);
         switch (body.kind) {
         case BodyKind::Static:
@@ -1083,7 +1178,7 @@ void internal::WorldImpl::collectTouches() {
 
 std::vector<RayHit> internal::WorldImpl::cast(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance, std::uint32_t layerMask, bool hitTriggers,
-                                              bool all) const {
+                                              bool all) {
     checkFinite(origin, "ray origin");
     checkFinite(direction, "ray direction");
     const float length2 = glm::dot(direction, direction);
@@ -1096,6 +1191,16 @@ std::vector<RayHit> internal::WorldImpl::cast(const glm::vec3& origin, const glm
     collector.from = toBt(origin);
     collector.to = toBt(origin + direction / std::sqrt(length2) * length);
     world.rayTest(collector.from, collector.to, collector);
+    // Inert bodies are not in the broadphase: those on the mask's layers are tested one by one.
+    const btTransform rayFrom(btMatrix3x3::getIdentity(), collector.from);
+    const btTransform rayTo(btMatrix3x3::getIdentity(), collector.to);
+    for (auto& body : bodies) {
+        if (!body.alive || !body.inert || body.children.empty() || (body.group & layerMask) == 0) continue;
+        settle(body);
+        btRigidBody& rigid = *body.rigid;
+        btCollisionWorld::rayTestSingle(rayFrom, rayTo, &rigid, rigid.getCollisionShape(),
+                                        rigid.getWorldTransform(), collector);
+    }
     if (all) {
         std::sort(collector.hits.begin(), collector.hits.end(), [](const RayHit& l, const RayHit& r) {
             return l.distance != r.distance ? l.distance < r.distance : l.collider < r.collider;
@@ -1219,6 +1324,7 @@ BodyKind PhysicsWorld::kind(BodyId id) const {
 void PhysicsWorld::setKind(BodyId id, BodyKind kind) {
     BodyRecord& body = impl_->bodyAt(id);
     if (body.kind == kind) return;
+    impl_->resolveMotion(body);
     const btTransform transform = impl_->bodyTransform(body);
     body.kind = kind;
     btRigidBody& rigid = *body.rigid;
@@ -1303,6 +1409,7 @@ void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
     checkPose(pose);
     BodyRecord& body = impl_->bodyAt(id);
     if (body.kind == BodyKind::Kinematic) {
+        impl_->settle(body);
         body.motion->target = toBt(pose);
         return;
     }
@@ -1313,13 +1420,14 @@ void PhysicsWorld::teleport(BodyId id, const Pose& pose) {
     checkPose(pose);
     BodyRecord& body = impl_->bodyAt(id);
     if (body.kind != BodyKind::Dynamic) impl_->wakeAroundBody(body);
+    impl_->resolveMotion(body);
     const btTransform transform = toBt(pose);
     btRigidBody& rigid = *body.rigid;
     rigid.setWorldTransform(transform);
     rigid.setInterpolationWorldTransform(transform);
     body.motion->target = transform;
     const bool isStatic = body.kind == BodyKind::Static;
-    if (isStatic) impl_->world.updateSingleAabb(&rigid);
+    if (isStatic && rigid.isInWorld()) impl_->world.updateSingleAabb(&rigid);
     impl_->placeTriggers(body, transform, isStatic);
     if (body.kind == BodyKind::Dynamic)
         impl_->wake(body);
@@ -1348,7 +1456,9 @@ bool PhysicsWorld::isSleeping(BodyId id) const {
 }
 
 glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const {
-    return toGlm(impl_->bodyAt(id).rigid->getLinearVelocity());
+    BodyRecord& body = impl_->bodyAt(id);
+    impl_->resolveMotion(body);
+    return toGlm(body.rigid->getLinearVelocity());
 }
 
 void PhysicsWorld::setLinearVelocity(BodyId id, const glm::vec3& velocity) {
@@ -1360,7 +1470,9 @@ void PhysicsWorld::setLinearVelocity(BodyId id, const glm::vec3& velocity) {
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
-    return toGlm(impl_->bodyAt(id).rigid->getAngularVelocity());
+    BodyRecord& body = impl_->bodyAt(id);
+    impl_->resolveMotion(body);
+    return toGlm(body.rigid->getAngularVelocity());
 }
 
 void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& velocity) {
@@ -1517,7 +1629,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     } else if (collider.child >= 0) {
         body.compound->updateChildTransform(collider.child, toBt(pose), true);
         impl_->updateMass(body);
-        if (isStatic) impl_->world.updateSingleAabb(body.rigid.get());
+        if (isStatic && body.rigid->isInWorld()) impl_->world.updateSingleAabb(body.rigid.get());
         impl_->wakeAroundBody(body);
     } else if (collider.link != Link::None) {
         const btTransform placed = impl_->bodyTransform(body) * toBt(pose);
@@ -1745,6 +1857,8 @@ std::vector<ContactEvent> PhysicsWorld::step(float dt) {
     impl_->triggerTouches.clear();
     // No sub-steps: exactly one step of dt (the glue runs the fixed-step accumulator).
     impl_->world.stepSimulation(dt, 0, dt);
+    ++impl_->stepCount;
+    impl_->lastDt = dt;
     impl_->collectTouches();
     return impl_->tracker.update(
         impl_->touches, [this](ColliderId id) { return isAlive(id); },

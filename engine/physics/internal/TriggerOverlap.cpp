@@ -48,8 +48,8 @@ bool boxesOverlap(const btVector3& a, const btTransform& ta, const btVector3& b,
 
 } // namespace
 
-bool shapesOverlap(const btCollisionShape& shape0, const btTransform& transform0, const btCollisionShape& shape1,
-                   const btTransform& transform1) {
+bool shapesOverlap(const btCollisionShape& shape0, const btTransform& transform0,
+                   const btCollisionShape& shape1, const btTransform& transform1) {
     if (shape0.getShapeType() == BOX_SHAPE_PROXYTYPE && shape1.getShapeType() == BOX_SHAPE_PROXYTYPE) {
         const auto& box0 = static_cast<const btBoxShape&>(shape0);
         const auto& box1 = static_cast<const btBoxShape&>(shape1);

@@ -11,7 +11,7 @@ namespace engine::physics::internal {
 /// @return true when the two convex shapes (boxes, spheres, capsules) placed at these world transforms
 ///         overlap or touch: two boxes as the sharp boxes they are, any other pair with each shape's
 ///         margin rounding it (as Bullet's contact tests see them).
-bool shapesOverlap(const btCollisionShape& shape0, const btTransform& transform0, const btCollisionShape& shape1,
-                   const btTransform& transform1);
+bool shapesOverlap(const btCollisionShape& shape0, const btTransform& transform0,
+                   const btCollisionShape& shape1, const btTransform& transform1);
 
 } // namespace engine::physics::internal
