@@ -73,18 +73,12 @@ PoseCache gPoses;
 
 /// The largest change stamp up the parent chain: it changes whenever the world pose or scale may have.
 std::uint64_t chainStamp(const Transform& t) {
-    std::uint64_t stamp = t.changeStamp();
-    for (const Transform* p = t.parent(); p; p = p->parent())
-        stamp = std::max(stamp, p->changeStamp());
-    return stamp;
+    return t.chainStamp();
 }
 
 /// The largest parent stamp up the chain: it changes whenever an ancestor is added, removed or replaced.
 std::uint64_t chainParentStamp(const Transform& t) {
-    std::uint64_t stamp = t.parentStamp();
-    for (const Transform* p = t.parent(); p; p = p->parent())
-        stamp = std::max(stamp, p->parentStamp());
-    return stamp;
+    return t.chainParentStamp();
 }
 
 /// A collider's pose relative to its body, from the local poses between them (no world round trip, so
