@@ -63,9 +63,11 @@ void Transform::markDirty() {
 void Transform::refreshStamps() const {
     chainStamp_ = changeStamp_;
     chainParentStamp_ = parentStamp_;
+    chainScaleStamp_ = scaleStamp_;
     if (parent_) {
         chainStamp_ = std::max(chainStamp_, parent_->chainStamp());
         chainParentStamp_ = std::max(chainParentStamp_, parent_->chainParentStamp());
+        chainScaleStamp_ = std::max(chainScaleStamp_, parent_->chainScaleStamp());
     }
     stampsDirty_ = false;
 }
@@ -161,6 +163,7 @@ void Transform::setParentAt(Transform* parent, int index, bool keepWorldPose) {
         glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                 ps.z != 0 ? ws.z / ps.z : ws.z);
+        scaleStamp_ = changeStamp_;
         if (!dirty_ || !stampsDirty_) markDirty();
     }
     gameObject().world().refreshActivation(gameObject());

@@ -31,7 +31,11 @@ class Transform final : public Component {
     /// Set the rotation relative to the parent; it is normalised.
     void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r), touch(); }
     /// Set the scale relative to the parent (no check: 0 makes the world-to-local matrix singular).
-    void setLocalScale(const glm::vec3& s) { localScale_ = s, touch(); }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        touch();
+        scaleStamp_ = changeStamp_;
+    }
     /// Set the local rotation from Euler angles in degrees (see eulerToQuat).
     void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -132,6 +136,12 @@ class Transform final : public Component {
         if (stampsDirty_) refreshStamps();
         return chainParentStamp_;
     }
+    /// @return the largest stamp of a local scale change up the parent chain, this transform's included:
+    ///         while it and chainParentStamp stay the same, so does lossyScale; kept as chainStamp
+    std::uint64_t chainScaleStamp() const {
+        if (stampsDirty_) refreshStamps();
+        return chainScaleStamp_;
+    }
 
   private:
     friend class World;
@@ -153,6 +163,7 @@ class Transform final : public Component {
     static inline std::uint64_t lastStamp_ = 0;
     std::uint64_t changeStamp_ = ++lastStamp_;
     std::uint64_t parentStamp_ = changeStamp_;
+    std::uint64_t scaleStamp_ = changeStamp_;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
@@ -168,6 +179,7 @@ class Transform final : public Component {
     // the kept chain stamps, valid while stampsDirty_ is false
     mutable std::uint64_t chainStamp_ = 0;
     mutable std::uint64_t chainParentStamp_ = 0;
+    mutable std::uint64_t chainScaleStamp_ = 0;
     mutable bool stampsDirty_ = true;
 };
 

@@ -339,8 +339,16 @@ void PhysicsSystem::syncCollider(Collider& c) {
         const std::uint64_t stamp = chainStamp(t);
         const physics::Shape shape = c.shape();
         const int layer = c.gameObject().layer();
-        if (stamp != c.stamp_ || c.attachment_ != attachment_ || c.center != c.center_ || !c.id_.valid()) {
+        const bool changed =
+            stamp != c.stamp_ || c.attachment_ != attachment_ || c.center != c.center_ || !c.id_.valid();
+        // On its body's own object, a collider that only moved with it (no new parent, no new scale up the
+        // chain) keeps its pose in the body and its scale.
+        if (changed && c.id_.valid() && c.attachment_ == attachment_ && c.center == c.center_ && c.body_ &&
+            !c.bodyObject_ && chainParentStamp(t) == c.chain_ && t.chainScaleStamp() == c.scaleChain_) {
             c.stamp_ = stamp;
+        } else if (changed) {
+            c.stamp_ = stamp;
+            c.scaleChain_ = t.chainScaleStamp();
             c.center_ = c.center;
             const std::uint64_t chain = chainParentStamp(t);
             if (c.attachment_ != attachment_ || c.chain_ != chain) {

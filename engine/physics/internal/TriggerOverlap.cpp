@@ -1,7 +1,9 @@
 #include "engine/physics/internal/TriggerOverlap.h"
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <cmath>
@@ -46,6 +48,42 @@ bool boxesOverlap(const btVector3& a, const btTransform& ta, const btVector3& b,
     return true;
 }
 
+/// The squared distance from a point (in the box's frame) to a box of these half extents.
+float pointBoxDistance2(const btVector3& point, const btVector3& half) {
+    float sum = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        const float outside = std::abs(point[i]) - half[i];
+        if (outside > 0.0f) sum += outside * outside;
+    }
+    return sum;
+}
+
+/// A sphere or a capsule against a box, both rounded by their margins (a sphere is a point rounded by its
+/// radius, a capsule a segment): 1 overlap, 0 apart, -1 not decided here (a capsule lying across an edge).
+int roundedAgainstBox(const btCollisionShape& shape, const btTransform& transform, const btBoxShape& box,
+                      const btTransform& boxTransform) {
+    const btVector3 core = box.getHalfExtentsWithoutMargin();
+    const btTransform toBox = boxTransform.inverse() * transform;
+    if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const float reach = static_cast<const btSphereShape&>(shape).getRadius() + box.getMargin();
+        return pointBoxDistance2(toBox.getOrigin(), core) <= reach * reach ? 1 : 0;
+    }
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return -1;
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    const float reach = capsule.getRadius() + box.getMargin();
+    btVector3 along(0.0f, 0.0f, 0.0f);
+    along[capsule.getUpAxis()] = capsule.getHalfHeight();
+    const btVector3 ends[3] = {toBox(along), toBox(-along), toBox.getOrigin()};
+    for (const btVector3& end : ends)
+        if (pointBoxDistance2(end, core) <= reach * reach) return 1; // a sphere of the capsule overlaps
+    for (int i = 0; i < 3; ++i) {
+        const float limit = core[i] + reach;
+        if ((ends[0][i] > limit && ends[1][i] > limit) || (ends[0][i] < -limit && ends[1][i] < -limit))
+            return 0;
+    }
+    return -1;
+}
+
 } // namespace
 
 bool shapesOverlap(const btCollisionShape& shape0, const btTransform& transform0,
@@ -56,6 +94,13 @@ bool shapesOverlap(const btCollisionShape& shape0, const btTransform& transform0
         return boxesOverlap(box0.getHalfExtentsWithMargin(), transform0, box1.getHalfExtentsWithMargin(),
                             transform1);
     }
+    // A sphere or capsule against a box (a body part in a trigger box) is mostly decided without GJK.
+    int decided = -1;
+    if (shape1.getShapeType() == BOX_SHAPE_PROXYTYPE)
+        decided = roundedAgainstBox(shape0, transform0, static_cast<const btBoxShape&>(shape1), transform1);
+    else if (shape0.getShapeType() == BOX_SHAPE_PROXYTYPE)
+        decided = roundedAgainstBox(shape1, transform1, static_cast<const btBoxShape&>(shape0), transform0);
+    if (decided >= 0) return decided == 1;
     const auto& convex0 = static_cast<const btConvexShape&>(shape0);
     const auto& convex1 = static_cast<const btConvexShape&>(shape1);
     const btVector3 guess = transform1.getOrigin() - transform0.getOrigin();

@@ -203,6 +203,8 @@ const OverlapRow kOverlapRows[] = {
     {"capsule just inside a face",         CapsuleShape{0.25f, 1.0f, CapsuleAxis::Y}, {0.74f, 0.5f, 0}, {}, 0, true},
     {"capsule just outside a face",        CapsuleShape{0.25f, 1.0f, CapsuleAxis::Y}, {0.76f, 0.5f, 0}, {}, 0, false},
     {"capsule tip into the top",           CapsuleShape{0.25f, 1.0f, CapsuleAxis::Y}, {0, 0.99f, 0}, {}, 0, true},
+    {"capsule along an edge, touching",    CapsuleShape{0.1f, 4.0f, CapsuleAxis::X}, {0, 0.56f, 0.56f}, {}, 0, true},
+    {"capsule along an edge, apart",       CapsuleShape{0.1f, 4.0f, CapsuleAxis::X}, {0, 0.58f, 0.58f}, {}, 0, false},
     {"offset part inside",                 SphereShape{0.25f}, {2.0f, 0, 0}, {-1.26f, 0, 0}, 0, true},
     {"offset part outside",                SphereShape{0.25f}, {2.0f, 0, 0}, {-1.24f, 0, 0}, 0, false},
     {"sphere at a turned box's edge",      SphereShape{0.25f}, {0.95f, 0, 0}, {}, 45, true},
