@@ -55,8 +55,21 @@ void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
 
 void Transform::markDirty() {
     dirty_ = true;
+    stampsDirty_ = true;
     for (Transform* c : children_)
-        if (!c->dirty_) c->markDirty();
+        if (!c->dirty_ || !c->stampsDirty_) c->markDirty();
+}
+
+void Transform::refreshStamps() const {
+    chainStamp_ = changeStamp_;
+    chainParentStamp_ = parentStamp_;
+    chainScaleStamp_ = scaleStamp_;
+    if (parent_) {
+        chainStamp_ = std::max(chainStamp_, parent_->chainStamp());
+        chainParentStamp_ = std::max(chainParentStamp_, parent_->chainParentStamp());
+        chainScaleStamp_ = std::max(chainScaleStamp_, parent_->chainScaleStamp());
+    }
+    stampsDirty_ = false;
 }
 
 void Transform::refreshWorld() const {
@@ -118,7 +131,7 @@ void Transform::detachFromParent() {
 
 void Transform::lostParent() {
     parent_ = nullptr;
-    if (!dirty_) markDirty();
+    if (!dirty_ || !stampsDirty_) markDirty();
     gameObject().refreshActiveChain();
 }
 
@@ -150,7 +163,8 @@ void Transform::setParentAt(Transform* parent, int index, bool keepWorldPose) {
         glm::vec3 ps = parent ? parent->lossyScale() : glm::vec3(1.0f);
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,
                                 ps.z != 0 ? ws.z / ps.z : ws.z);
-        if (!dirty_) markDirty();
+        scaleStamp_ = changeStamp_;
+        if (!dirty_ || !stampsDirty_) markDirty();
     }
     gameObject().world().refreshActivation(gameObject());
 }

@@ -31,7 +31,11 @@ class Transform final : public Component {
     /// Set the rotation relative to the parent; it is normalised.
     void setLocalRotation(const glm::quat& r) { localRotation_ = glm::normalize(r), touch(); }
     /// Set the scale relative to the parent (no check: 0 makes the world-to-local matrix singular).
-    void setLocalScale(const glm::vec3& s) { localScale_ = s, touch(); }
+    void setLocalScale(const glm::vec3& s) {
+        localScale_ = s;
+        touch();
+        scaleStamp_ = changeStamp_;
+    }
     /// Set the local rotation from Euler angles in degrees (see eulerToQuat).
     void setLocalEulerAngles(const glm::vec3& degrees);
 
@@ -121,17 +125,36 @@ class Transform final : public Component {
     /// @return the stamp of this transform's last change of parent (the largest one up the chain
     ///         changes whenever the chain of ancestors does)
     std::uint64_t parentStamp() const { return parentStamp_; }
+    /// @return the largest changeStamp up the parent chain, this transform's included; kept until this
+    ///         transform or an ancestor changes, so asking a resting transform costs a flag test
+    std::uint64_t chainStamp() const {
+        if (stampsDirty_) refreshStamps();
+        return chainStamp_;
+    }
+    /// @return the largest parentStamp up the parent chain, this transform's included; kept as chainStamp
+    std::uint64_t chainParentStamp() const {
+        if (stampsDirty_) refreshStamps();
+        return chainParentStamp_;
+    }
+    /// @return the largest stamp of a local scale change up the parent chain, this transform's included:
+    ///         while it and chainParentStamp stay the same, so does lossyScale; kept as chainStamp
+    std::uint64_t chainScaleStamp() const {
+        if (stampsDirty_) refreshStamps();
+        return chainScaleStamp_;
+    }
 
   private:
     friend class World;
     void detachFromParent();
     void touch() {
         changeStamp_ = ++lastStamp_;
-        if (!dirty_) markDirty();
+        if (!dirty_ || !stampsDirty_) markDirty();
     }
-    /// Mark the kept world pose of this transform and its descendants out of date (a dirty transform's
-    /// descendants are all dirty, so the walk stops at dirty ones).
+    /// Mark the kept world pose and chain stamps of this transform and its descendants out of date (a
+    /// dirty transform's descendants are all dirty, so the walk stops at dirty ones).
     void markDirty();
+    /// Work out the chain stamps from the parent's (made up to date first).
+    void refreshStamps() const;
     /// Work out the world pose from the parent's (made up to date first) and the local pose.
     void refreshWorld() const;
     /// The parent pointer was cleared from outside (its object was freed): follow the change.
@@ -140,6 +163,7 @@ class Transform final : public Component {
     static inline std::uint64_t lastStamp_ = 0;
     std::uint64_t changeStamp_ = ++lastStamp_;
     std::uint64_t parentStamp_ = changeStamp_;
+    std::uint64_t scaleStamp_ = changeStamp_;
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
@@ -152,6 +176,11 @@ class Transform final : public Component {
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 worldScale_{1.0f};
     mutable bool dirty_ = true;
+    // the kept chain stamps, valid while stampsDirty_ is false
+    mutable std::uint64_t chainStamp_ = 0;
+    mutable std::uint64_t chainParentStamp_ = 0;
+    mutable std::uint64_t chainScaleStamp_ = 0;
+    mutable bool stampsDirty_ = true;
 };
 
 /// Euler angles (degrees) to a rotation: q = qY * qX * qZ (Z applied first); normalised.

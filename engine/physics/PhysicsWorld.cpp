@@ -5,6 +5,7 @@
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/ShapeBaking.h"
 #include "engine/physics/internal/TargetMotionState.h"
+#include "engine/physics/internal/TriggerOverlap.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -90,6 +91,19 @@ struct BodyRecord {
 
     /// The one solid collider, posed at the body's origin, is the body's shape (no compound).
     bool direct = false;
+    std::uint32_t group = 0;    ///< the layers of its solid parts
+    std::uint32_t mask = 0;     ///< the layers its solid parts collide with
+    bool hasOwnObjects = false; ///< it carries triggers, collision objects of their own
+
+    /// Kept out of Bullet's world (see WorldImpl::wantsInert): nothing of it can touch anything, so Bullet
+    /// would only recompute its bounds and its velocity each step. Its Bullet state is brought up to date
+    /// when something reads it: settle() places it where the steps since settledStep left it, and the
+    /// velocity of the last of them (from velocityFrom to there) is worked out by resolveMotion().
+    bool inert = false;
+    std::uint64_t settledStep = 0;
+    bool velocityPending = false;
+    btTransform velocityFrom;
+    float velocityDt = 0.0f;
 
     // bullet
     std::unique_ptr<btCompoundShape> compound; ///< the enabled solid colliders
@@ -194,6 +208,20 @@ class RayCollector final : public btCollisionWorld::RayResultCallback {
 
 namespace internal {
 
+/// Bullet's dispatcher, knowing its world: trigger pairs are tested by the world (see testTriggerPair).
+class Dispatcher final : public btCollisionDispatcher {
+  public:
+    Dispatcher(btCollisionConfiguration* configuration, WorldImpl& world)
+        : btCollisionDispatcher(configuration), world_(world) {
+        setNearCallback(&nearCallback);
+    }
+
+  private:
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info);
+    WorldImpl& world_;
+};
+
 /// Bullet's world, but a sleeping body is not damped and integrated each step (Bullet does so for every
 /// dynamic body, though it then moves only the awake ones): a resting ragdoll costs less per step.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
@@ -257,17 +285,31 @@ struct WorldImpl {
     void wakeAroundBody(const BodyRecord& body);
     void wakeSleepers();
     void updateJoint(std::uint32_t jointSlot);
+    /// @return true when the body may stay out of Bullet's world: not dynamic, no solid part that collides
+    ///         with any layer, no joint at work on it
+    bool wantsInert(const BodyRecord& body) const;
+    /// Put the body into Bullet's world or take it out, as wantsInert says.
+    void relink(BodyRecord& body);
+    /// An inert kinematic body: apply the steps taken since it was last settled, as Bullet's own
+    /// bookkeeping of a kinematic body would have (it reached its target; the velocity of that motion is
+    /// left pending). Every change of its target or transforms settles it first.
+    void settle(BodyRecord& body);
+    /// settle, then work out the pending velocity, exactly as Bullet does after a step.
+    void resolveMotion(BodyRecord& body);
     void dropJoint(std::uint32_t jointSlot);
 
     // stepping
     void prepareBodies(float dt);
     void collectTouches();
+    /// A pair with a trigger: only whether the parts overlap matters (no points, no manifold), so the
+    /// world tests it here instead of Bullet's contact algorithms, and notes the touches.
+    void testTriggerPair(const btCollisionObject& object0, const btCollisionObject& object1);
     /// @return where an object was when the last step looked for contacts
     btTransform detectionTransform(const btCollisionObject& object) const;
 
     // queries
     std::vector<RayHit> cast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                             std::uint32_t layerMask, bool hitTriggers, bool all) const;
+                             std::uint32_t layerMask, bool hitTriggers, bool all);
 
     LayerSettings layers;
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
@@ -275,7 +317,7 @@ struct WorldImpl {
     // bullet (declared before the records: records die first, after leaving the world in ~WorldImpl)
     PairFilter pairFilter{*this};
     btDefaultCollisionConfiguration configuration{collisionPools()};
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{&configuration, *this};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -301,6 +343,9 @@ struct WorldImpl {
     // contacts
     internal::ContactTracker tracker;
     std::vector<internal::Touch> touches;
+    std::vector<internal::Touch> triggerTouches; ///< found by testTriggerPair during the step
+    std::uint64_t stepCount = 0;                 ///< steps taken
+    float lastDt = 0.0f;                         ///< the length of the last step
 };
 
 } // namespace internal
@@ -644,6 +689,7 @@ void internal::WorldImpl::rebuildLoose(std::uint32_t colliderSlot) {
 
 void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
     BodyRecord& body = bodies[bodySlot];
+    resolveMotion(body);
     if (body.rigid->isInWorld()) wakeAroundBody(body);
     unlinkBody(body);
 
@@ -674,11 +720,20 @@ void internal::WorldImpl::rebuildBody(std::uint32_t bodySlot) {
     else
         body.rigid->setCollisionShape(compound.get());
     body.compound = std::move(compound);
+    body.group = group;
+    body.mask = mask;
+    body.hasOwnObjects = false;
+    for (const auto slot : body.colliders)
+        if (colliders[slot].enabled && colliders[slot].trigger) body.hasOwnObjects = true;
     applyKind(body);
     applySleepThresholds(body);
 
     const bool moving = body.kind != BodyKind::Static;
-    world.addRigidBody(body.rigid.get(), static_cast<int>(group), static_cast<int>(mask));
+    body.inert = wantsInert(body);
+    if (body.inert)
+        body.settledStep = stepCount;
+    else
+        world.addRigidBody(body.rigid.get(), static_cast<int>(group), static_cast<int>(mask));
     // Dynamic bodies fall asleep once they rest (Bullet's thresholds, 2 s); kinematic ones never do.
     if (body.kind == BodyKind::Dynamic)
         wake(body);
@@ -832,11 +887,67 @@ void internal::WorldImpl::updateJoint(std::uint32_t jointSlot) {
     if (active == joint.active) return;
     joint.active = active;
     if (active) {
+        // Bodies of a working joint are in the world (the solver reads both).
+        for (const std::uint32_t slot : {joint.body, joint.connected})
+            if (slot != kNone) relink(bodies[slot]);
         const bool keepApart = joint.connected != kNone && !joint.constraint->getUserConstraintId();
         world.addConstraint(joint.constraint.get(), keepApart);
     } else {
         world.removeConstraint(joint.constraint.get());
+        for (const std::uint32_t slot : {joint.body, joint.connected})
+            if (slot != kNone) relink(bodies[slot]);
     }
+}
+
+bool internal::WorldImpl::wantsInert(const BodyRecord& body) const {
+    if (body.kind == BodyKind::Dynamic || body.mask != 0) return false;
+    return std::none_of(body.joints.begin(), body.joints.end(),
+                        [this](std::uint32_t joint) { return joints[joint].active; });
+}
+
+void internal::WorldImpl::relink(BodyRecord& body) {
+    const bool inert = wantsInert(body);
+    if (inert == body.inert) return;
+    if (inert) {
+        world.removeRigidBody(body.rigid.get());
+        body.settledStep = stepCount;
+    } else {
+        resolveMotion(body);
+        world.addRigidBody(body.rigid.get(), static_cast<int>(body.group), static_cast<int>(body.mask));
+        body.rigid->forceActivationState(body.kind == BodyKind::Static ? ISLAND_SLEEPING
+                                                                       : DISABLE_DEACTIVATION);
+    }
+    body.inert = inert;
+}
+
+// As btRigidBody::saveKinematicState, called by Bullet for a kinematic body at the start of each step: the
+// body takes its target, and its velocity is that of the move from where it was at the step before. After
+// the first missed step it stands at its target, so any later one leaves it a velocity of standing still.
+void internal::WorldImpl::settle(BodyRecord& body) {
+    if (!body.inert || body.kind != BodyKind::Kinematic || body.settledStep == stepCount) return;
+    btRigidBody& rigid = *body.rigid;
+    const btTransform& target = body.motion->target;
+    body.velocityFrom = stepCount == body.settledStep + 1 ? rigid.getInterpolationWorldTransform() : target;
+    body.velocityDt = lastDt;
+    body.velocityPending = true;
+    rigid.setWorldTransform(target);
+    rigid.setInterpolationWorldTransform(target);
+    body.settledStep = stepCount;
+}
+
+void internal::WorldImpl::resolveMotion(BodyRecord& body) {
+    settle(body);
+    if (!body.velocityPending) return;
+    body.velocityPending = false;
+    btRigidBody& rigid = *body.rigid;
+    btVector3 linear;
+    btVector3 angular;
+    btTransformUtil::calculateVelocity(body.velocityFrom, rigid.getWorldTransform(), body.velocityDt, linear,
+                                       angular);
+    rigid.setLinearVelocity(linear);
+    rigid.setAngularVelocity(angular);
+    rigid.setInterpolationLinearVelocity(linear);
+    rigid.setInterpolationAngularVelocity(angular);
 }
 
 void internal::WorldImpl::dropJoint(std::uint32_t jointSlot) {
@@ -849,6 +960,8 @@ void internal::WorldImpl::dropJoint(std::uint32_t jointSlot) {
     joint.constraint.reset();
     joint.alive = false;
     joint.active = false;
+    for (const std::uint32_t slot : {joint.body, joint.connected})
+        if (slot != kNone && bodies[slot].alive) relink(bodies[slot]);
     ++joint.generation;
     freeJoints.push_back(jointSlot);
     --liveJoints;
@@ -866,7 +979,8 @@ void internal::WorldImpl::blockEvents(std::uint32_t colliderSlot) {
 
 void internal::WorldImpl::prepareBodies(float dt) {
     for (auto& body : bodies) {
-        if (!body.alive) continue;
+        if (!body.alive || (body.inert && !body.hasOwnObjects)) continue; // nothing of it can touch
+        settle(body);
         body.stepStart = bodyTransform(body);
         switch (body.kind) {
         case BodyKind::Static:
@@ -906,8 +1020,81 @@ btTransform internal::WorldImpl::detectionTransform(const btCollisionObject& obj
     return object.getWorldTransform(); // triggers and static colliders stay put during a step
 }
 
+void internal::Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                        const btDispatcherInfo& info) {
+    const auto* object0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (object0->hasContactResponse() && object1->hasContactResponse()) {
+        defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    // Two resting parties are not looked at (the tracker keeps their touch), as Bullet does for solid pairs.
+    if (!dispatcher.needsCollision(object0, object1)) return;
+    static_cast<Dispatcher&>(dispatcher).world_.testTriggerPair(*object0, *object1);
+}
+
+namespace {
+
+/// Calls f(collider slot, shape, world transform) for each part of a collision object: a collider's own
+/// object, a body's shape, or each solid part of a body's compound.
+template <class F>
+void forEachPart(const internal::WorldImpl& world, const btCollisionObject& object, const F& f) {
+    if (const int own = object.getUserIndex(); own >= 0) {
+        f(static_cast<std::uint32_t>(own), *object.getCollisionShape(), object.getWorldTransform());
+        return;
+    }
+    const int slot = object.getUserIndex2();
+    if (slot < 0) return;
+    const BodyRecord& body = world.bodies[slot];
+    if (body.direct) {
+        f(body.children.front(), *object.getCollisionShape(), object.getWorldTransform());
+        return;
+    }
+    const btCompoundShape& compound = *body.compound;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        f(body.children[i], *compound.getChildShape(i),
+          object.getWorldTransform() * compound.getChildTransform(i));
+}
+
+} // namespace
+
+void internal::WorldImpl::testTriggerPair(const btCollisionObject& object0,
+                                          const btCollisionObject& object1) {
+    forEachPart(
+        *this, object0, [&](std::uint32_t slot0, const btCollisionShape& shape0, const btTransform& t0) {
+            btVector3 min0, max0;
+            shape0.getAabb(t0, min0, max0);
+            forEachPart(*this, object1,
+                        [&](std::uint32_t slot1, const btCollisionShape& shape1, const btTransform& t1) {
+                            if (!mayTouch(slot0, slot1)) return;
+                            const ColliderRecord& c0 = colliders[slot0];
+                            const ColliderRecord& c1 = colliders[slot1];
+                            if (!c0.trigger && !c1.trigger) return;
+                            btVector3 min1, max1;
+                            shape1.getAabb(t1, min1, max1);
+                            if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
+                            if (!shapesOverlap(shape0, t0, shape1, t1)) return;
+                            const bool firstIsA = colliderIdOf(slot0) < colliderIdOf(slot1);
+                            const ColliderRecord& a = firstIsA ? c0 : c1;
+                            const ColliderRecord& b = firstIsA ? c1 : c0;
+                            internal::Touch& touch = triggerTouches.emplace_back();
+                            touch.a = colliderIdOf(firstIsA ? slot0 : slot1);
+                            touch.b = colliderIdOf(firstIsA ? slot1 : slot0);
+                            touch.trigger = true;
+                            touch.userDataA = a.userData;
+                            touch.userDataB = b.userData;
+                            const glm::vec3 velocityA =
+                                a.body == kNone ? glm::vec3(0.0f) : bodies[a.body].stepVelocity;
+                            const glm::vec3 velocityB =
+                                b.body == kNone ? glm::vec3(0.0f) : bodies[b.body].stepVelocity;
+                            touch.relativeVelocity = velocityA - velocityB;
+                        });
+        });
+}
+
 void internal::WorldImpl::collectTouches() {
     touches.clear();
+    touches.insert(touches.end(), triggerTouches.begin(), triggerTouches.end());
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -1000,7 +1187,7 @@ void internal::WorldImpl::collectTouches() {
 
 std::vector<RayHit> internal::WorldImpl::cast(const glm::vec3& origin, const glm::vec3& direction,
                                               float maxDistance, std::uint32_t layerMask, bool hitTriggers,
-                                              bool all) const {
+                                              bool all) {
     checkFinite(origin, "ray origin");
     checkFinite(direction, "ray direction");
     const float length2 = glm::dot(direction, direction);
@@ -1013,6 +1200,16 @@ std::vector<RayHit> internal::WorldImpl::cast(const glm::vec3& origin, const glm
     collector.from = toBt(origin);
     collector.to = toBt(origin + direction / std::sqrt(length2) * length);
     world.rayTest(collector.from, collector.to, collector);
+    // Inert bodies are not in the broadphase: those on the mask's layers are tested one by one.
+    const btTransform rayFrom(btMatrix3x3::getIdentity(), collector.from);
+    const btTransform rayTo(btMatrix3x3::getIdentity(), collector.to);
+    for (auto& body : bodies) {
+        if (!body.alive || !body.inert || body.children.empty() || (body.group & layerMask) == 0) continue;
+        settle(body);
+        btRigidBody& rigid = *body.rigid;
+        btCollisionWorld::rayTestSingle(rayFrom, rayTo, &rigid, rigid.getCollisionShape(),
+                                        rigid.getWorldTransform(), collector);
+    }
     if (all) {
         std::sort(collector.hits.begin(), collector.hits.end(), [](const RayHit& l, const RayHit& r) {
             return l.distance != r.distance ? l.distance < r.distance : l.collider < r.collider;
@@ -1136,6 +1333,7 @@ BodyKind PhysicsWorld::kind(BodyId id) const {
 void PhysicsWorld::setKind(BodyId id, BodyKind kind) {
     BodyRecord& body = impl_->bodyAt(id);
     if (body.kind == kind) return;
+    impl_->resolveMotion(body);
     const btTransform transform = impl_->bodyTransform(body);
     body.kind = kind;
     btRigidBody& rigid = *body.rigid;
@@ -1220,6 +1418,7 @@ void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
     checkPose(pose);
     BodyRecord& body = impl_->bodyAt(id);
     if (body.kind == BodyKind::Kinematic) {
+        impl_->settle(body);
         body.motion->target = toBt(pose);
         return;
     }
@@ -1230,13 +1429,14 @@ void PhysicsWorld::teleport(BodyId id, const Pose& pose) {
     checkPose(pose);
     BodyRecord& body = impl_->bodyAt(id);
     if (body.kind != BodyKind::Dynamic) impl_->wakeAroundBody(body);
+    impl_->resolveMotion(body);
     const btTransform transform = toBt(pose);
     btRigidBody& rigid = *body.rigid;
     rigid.setWorldTransform(transform);
     rigid.setInterpolationWorldTransform(transform);
     body.motion->target = transform;
     const bool isStatic = body.kind == BodyKind::Static;
-    if (isStatic) impl_->world.updateSingleAabb(&rigid);
+    if (isStatic && rigid.isInWorld()) impl_->world.updateSingleAabb(&rigid);
     impl_->placeTriggers(body, transform, isStatic);
     if (body.kind == BodyKind::Dynamic)
         impl_->wake(body);
@@ -1265,7 +1465,9 @@ bool PhysicsWorld::isSleeping(BodyId id) const {
 }
 
 glm::vec3 PhysicsWorld::linearVelocity(BodyId id) const {
-    return toGlm(impl_->bodyAt(id).rigid->getLinearVelocity());
+    BodyRecord& body = impl_->bodyAt(id);
+    impl_->resolveMotion(body);
+    return toGlm(body.rigid->getLinearVelocity());
 }
 
 void PhysicsWorld::setLinearVelocity(BodyId id, const glm::vec3& velocity) {
@@ -1277,7 +1479,9 @@ void PhysicsWorld::setLinearVelocity(BodyId id, const glm::vec3& velocity) {
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(BodyId id) const {
-    return toGlm(impl_->bodyAt(id).rigid->getAngularVelocity());
+    BodyRecord& body = impl_->bodyAt(id);
+    impl_->resolveMotion(body);
+    return toGlm(body.rigid->getAngularVelocity());
 }
 
 void PhysicsWorld::setAngularVelocity(BodyId id, const glm::vec3& velocity) {
@@ -1434,7 +1638,7 @@ void PhysicsWorld::setColliderPose(ColliderId id, const Pose& pose) {
     } else if (collider.child >= 0) {
         body.compound->updateChildTransform(collider.child, toBt(pose), true);
         impl_->updateMass(body);
-        if (isStatic) impl_->world.updateSingleAabb(body.rigid.get());
+        if (isStatic && body.rigid->isInWorld()) impl_->world.updateSingleAabb(body.rigid.get());
         impl_->wakeAroundBody(body);
     } else if (collider.link != Link::None) {
         const btTransform placed = impl_->bodyTransform(body) * toBt(pose);
@@ -1659,8 +1863,11 @@ std::vector<ContactEvent> PhysicsWorld::step(float dt) {
     impl_->flushProxies();
     impl_->wakeSleepers();
     impl_->prepareBodies(dt);
+    impl_->triggerTouches.clear();
     // No sub-steps: exactly one step of dt (the glue runs the fixed-step accumulator).
     impl_->world.stepSimulation(dt, 0, dt);
+    ++impl_->stepCount;
+    impl_->lastDt = dt;
     impl_->collectTouches();
     return impl_->tracker.update(
         impl_->touches, [this](ColliderId id) { return isAlive(id); },

@@ -66,15 +66,15 @@ struct Walk {
         for (const auto& c : o.components()) {
             if (c->isDestroyed() || !c->enabled()) continue;
             Component* component = c.get();
-            if (auto* g = dynamic_cast<CanvasGroup*>(component)) {
+            if (auto* g = componentAs<CanvasGroup>(component)) {
                 alpha *= g->alpha;
                 blocks = blocks && g->blocksRaycasts;
-            } else if (auto* slider = dynamic_cast<Slider*>(component)) {
+            } else if (auto* slider = componentAs<Slider>(component)) {
                 if (RectTransform* fill = slider->fillRect.get()) {
                     fill->anchorMin.x = 0.0f;
                     fill->anchorMax.x = slider->normalizedValue();
                 }
-            } else if (auto* g = dynamic_cast<Graphic*>(component); g && g->onCanvas()) {
+            } else if (auto* g = componentAs<Graphic>(component); g && g->onCanvas()) {
                 nodes.push_back({g, screen, 0, 0, false});
             }
         }

@@ -133,8 +133,10 @@ LanePlan LanePlanner::Plan(const PlanState& st) const {
     }
 
     std::vector<Cell> now(static_cast<std::size_t>(lanes * bins)), next(now.size());
-    std::vector<int> parents(static_cast<std::size_t>(stretches * lanes * bins), -1);
-    std::vector<float> piecesOf(parents.size(), 0);
+    _parents.resize(static_cast<std::size_t>(stretches * lanes * bins));
+    _piecesOf.resize(_parents.size());
+    std::vector<int>& parents = _parents;
+    std::vector<float>& piecesOf = _piecesOf;
     // The start: the character's X, taken as the nearest lane.
     int startLane = 0;
     for (int l = 1; l < lanes; ++l)

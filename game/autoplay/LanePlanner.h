@@ -50,6 +50,10 @@ class LanePlanner {
   private:
     Settings _settings;
     std::vector<TrackItem> _items; ///< sorted by z0
+    // The back links of a plan's cells, by stretch and cell, kept from plan to plan: a plan reads only the
+    // entries it wrote, so they are never cleared (clearing them was a third of a plan's cost).
+    mutable std::vector<int> _parents;
+    mutable std::vector<float> _piecesOf;
 };
 
 } // namespace Zemra::Autoplay

@@ -50,6 +50,7 @@ class Collider : public Component {
     std::uint64_t stamp_ = 0;      ///< the largest transform change stamp up the parent chain, 0 = resync
     std::uint64_t attachment_ = 0; ///< the glue's attachment count when body_ was found
     std::uint64_t chain_ = 0;      ///< the largest parent stamp up the chain when body_ was found
+    std::uint64_t scaleChain_ = 0; ///< the largest scale stamp up the chain when pose_ and scale_ were made
     Rigidbody* body_ = nullptr;    ///< the body it moves with
     SceneObject* bodyObject_ = nullptr; ///< the body's object when it is not this collider's own
     physics::BodyId bodyId_;

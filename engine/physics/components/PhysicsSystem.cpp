@@ -73,18 +73,12 @@ PoseCache gPoses;
 
 /// The largest change stamp up the parent chain: it changes whenever the world pose or scale may have.
 std::uint64_t chainStamp(const Transform& t) {
-    std::uint64_t stamp = t.changeStamp();
-    for (const Transform* p = t.parent(); p; p = p->parent())
-        stamp = std::max(stamp, p->changeStamp());
-    return stamp;
+    return t.chainStamp();
 }
 
 /// The largest parent stamp up the chain: it changes whenever an ancestor is added, removed or replaced.
 std::uint64_t chainParentStamp(const Transform& t) {
-    std::uint64_t stamp = t.parentStamp();
-    for (const Transform* p = t.parent(); p; p = p->parent())
-        stamp = std::max(stamp, p->parentStamp());
-    return stamp;
+    return t.chainParentStamp();
 }
 
 /// A collider's pose relative to its body, from the local poses between them (no world round trip, so
@@ -345,8 +339,16 @@ void PhysicsSystem::syncCollider(Collider& c) {
         const std::uint64_t stamp = chainStamp(t);
         const physics::Shape shape = c.shape();
         const int layer = c.gameObject().layer();
-        if (stamp != c.stamp_ || c.attachment_ != attachment_ || c.center != c.center_ || !c.id_.valid()) {
+        const bool changed =
+            stamp != c.stamp_ || c.attachment_ != attachment_ || c.center != c.center_ || !c.id_.valid();
+        // On its body's own object, a collider that only moved with it (no new parent, no new scale up the
+        // chain) keeps its pose in the body and its scale.
+        if (changed && c.id_.valid() && c.attachment_ == attachment_ && c.center == c.center_ && c.body_ &&
+            !c.bodyObject_ && chainParentStamp(t) == c.chain_ && t.chainScaleStamp() == c.scaleChain_) {
             c.stamp_ = stamp;
+        } else if (changed) {
+            c.stamp_ = stamp;
+            c.scaleChain_ = t.chainScaleStamp();
             c.center_ = c.center;
             const std::uint64_t chain = chainParentStamp(t);
             if (c.attachment_ != attachment_ || c.chain_ != chain) {

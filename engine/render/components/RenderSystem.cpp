@@ -163,7 +163,7 @@ void RenderSystem::visibilityPass(World& world, const std::vector<Camera*>& came
         views_.push_back(Frustum::fromViewProjection(rc.viewProjection()));
     }
     for (Component* c : world.kindList<MeshRenderer>()) {
-        auto* mr = componentAs<MeshRenderer>(c);
+        auto* mr = static_cast<MeshRenderer*>(c); // the kind list holds mesh renderers only
         if (!mr->tracked_ && !mr->gameObject().hasVisibilityListener()) {
             mr->untrackedPass_ = passes_; // activity is looked at when it is first asked about
             continue;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include <algorithm>
 #include <tuple>
 
@@ -174,6 +176,61 @@ TEST(ContactRule, ABodyThatJumpsAwayEndsEveryContactAtOnce) {
             EXPECT_EQ(test::kindsOf(world.step(0.02f)), "TriggerExit TriggerExit CollisionExit");
             EXPECT_EQ(test::kindsOf(world.step(0.02f)), "");
         }
+    }
+}
+
+// Where a trigger touches: as soon as the shapes overlap (two boxes as the sharp boxes they are; other
+// shapes against a box rounded by its margin of 1 cm at the edges), also for a part offset in its body.
+struct OverlapRow {
+    const char* name;
+    Shape part;        ///< on a kinematic body
+    glm::vec3 bodyAt;  ///< the body's position
+    glm::vec3 partAt;  ///< the part's position in the body
+    float triggerTurn; ///< the trigger box (half size 0.5 at the origin) turned about Y, degrees
+    bool touches;
+};
+
+// clang-format off
+const OverlapRow kOverlapRows[] = {
+    {"box just inside a face",             BoxShape{glm::vec3(0.25f)}, {0.74f, 0, 0}, {}, 0, true},
+    {"box just outside a face",            BoxShape{glm::vec3(0.25f)}, {0.76f, 0, 0}, {}, 0, false},
+    {"box over a corner",                  BoxShape{glm::vec3(0.25f)}, {0.74f, 0.74f, 0.74f}, {}, 0, true},
+    {"box past a corner",                  BoxShape{glm::vec3(0.25f)}, {0.76f, 0.74f, 0.74f}, {}, 0, false},
+    {"sphere just inside a face",          SphereShape{0.25f}, {0, 0, -0.74f}, {}, 0, true},
+    {"sphere just outside a face",         SphereShape{0.25f}, {0, 0, -0.76f}, {}, 0, false},
+    {"sphere off a corner",                SphereShape{0.25f}, {0.7f, 0, 0.7f}, {}, 0, false},
+    {"sphere deep inside",                 SphereShape{0.25f}, {0.1f, 0, 0}, {}, 0, true},
+    {"capsule just inside a face",         CapsuleShape{0.25f, 1.0f, CapsuleAxis::Y}, {0.74f, 0.5f, 0}, {}, 0, true},
+    {"capsule just outside a face",        CapsuleShape{0.25f, 1.0f, CapsuleAxis::Y}, {0.76f, 0.5f, 0}, {}, 0, false},
+    {"capsule tip into the top",           CapsuleShape{0.25f, 1.0f, CapsuleAxis::Y}, {0, 0.99f, 0}, {}, 0, true},
+    {"capsule along an edge, touching",    CapsuleShape{0.1f, 4.0f, CapsuleAxis::X}, {0, 0.56f, 0.56f}, {}, 0, true},
+    {"capsule along an edge, apart",       CapsuleShape{0.1f, 4.0f, CapsuleAxis::X}, {0, 0.58f, 0.58f}, {}, 0, false},
+    {"offset part inside",                 SphereShape{0.25f}, {2.0f, 0, 0}, {-1.26f, 0, 0}, 0, true},
+    {"offset part outside",                SphereShape{0.25f}, {2.0f, 0, 0}, {-1.24f, 0, 0}, 0, false},
+    {"sphere at a turned box's edge",      SphereShape{0.25f}, {0.95f, 0, 0}, {}, 45, true},
+    {"sphere past a turned box's edge",    SphereShape{0.25f}, {0.97f, 0, 0}, {}, 45, false},
+    {"box at a turned box's edge",         BoxShape{glm::vec3(0.25f)}, {0.95f, 0, 0}, {}, 45, true},
+    {"box past a turned box's edge",       BoxShape{glm::vec3(0.25f)}, {0.97f, 0, 0}, {}, 45, false},
+};
+// clang-format on
+
+TEST(ContactRule, ATriggerTouchesWhereTheShapesOverlap) {
+    for (const auto& row : kOverlapRows) {
+        SCOPED_TRACE(row.name);
+        PhysicsWorld world;
+        ColliderDesc trigger = test::boxAt(test::at(0.0f), 0.5f);
+        trigger.pose.rotation = glm::angleAxis(glm::radians(row.triggerTurn), glm::vec3(0.0f, 1.0f, 0.0f));
+        trigger.isTrigger = true;
+        world.createCollider(trigger);
+        const BodyId body =
+            test::makeBody(world, BodyKind::Kinematic, Pose{row.bodyAt, glm::quat(1, 0, 0, 0)});
+        ColliderDesc part;
+        part.shape = row.part;
+        part.body = body;
+        part.pose.position = row.partAt;
+        world.createCollider(part);
+        EXPECT_EQ(kindsOf(world.step(0.02f)), row.touches ? "TriggerEnter TriggerStay" : "");
+        EXPECT_EQ(kindsOf(world.step(0.02f)), row.touches ? "TriggerStay" : "");
     }
 }
 
