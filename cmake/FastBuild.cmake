@@ -51,7 +51,7 @@ target_precompile_headers(stickrun_pch PRIVATE ${STICKRUN_PCH_HEADERS})
 add_library(stickrun_pch_test STATIC ${CMAKE_BINARY_DIR}/stickrun_pch.cpp)
 target_link_libraries(stickrun_pch_test PRIVATE fmt::fmt nlohmann_json::nlohmann_json GTest::gtest)
 target_precompile_headers(stickrun_pch_test PRIVATE ${STICKRUN_PCH_HEADERS} <gtest/gtest.h>)
-target_compile_options(stickrun_pch_test PRIVATE $<$<CONFIG:Release>:-O1>) # as stickrun_test() compiles
+target_compile_options(stickrun_pch_test PRIVATE $<$<CONFIG:Release>:-O0>) # as stickrun_test() compiles
 set_target_properties(stickrun_pch stickrun_pch_test PROPERTIES UNITY_BUILD OFF)
 
 # stickrun_targets_in(DIR OUT): every target defined in DIR and the folders below it.
