@@ -65,6 +65,14 @@ function(stickrun_targets_in dir out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# The command line is read once per launch: its parser (CLI11, header-only, only app/Options.cpp
+# includes it) is a third of the app's compile time at -O3 and needs no more than -O1. It compiles on
+# its own, outside the app's batch.
+if(EXISTS ${CMAKE_SOURCE_DIR}/app/Options.cpp)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/app/Options.cpp DIRECTORY ${CMAKE_SOURCE_DIR}/app
+                              PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O1> SKIP_UNITY_BUILD_INCLUSION ON)
+endif()
+
 stickrun_targets_in(${CMAKE_SOURCE_DIR} STICKRUN_ALL_TARGETS)
 foreach(target ${STICKRUN_ALL_TARGETS})
   if(target MATCHES "^stickrun_pch")
