@@ -73,6 +73,9 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/app/Options.cpp)
                               PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O1> SKIP_UNITY_BUILD_INCLUSION ON)
 endif()
 
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld STICKRUN_LLD)
+
 stickrun_targets_in(${CMAKE_SOURCE_DIR} STICKRUN_ALL_TARGETS)
 foreach(target ${STICKRUN_ALL_TARGETS})
   if(target MATCHES "^stickrun_pch")
@@ -92,6 +95,11 @@ foreach(target ${STICKRUN_ALL_TARGETS})
   get_target_property(links ${target} LINK_LIBRARIES)
   if("GTest::gtest" IN_LIST links)
     target_precompile_headers(${target} REUSE_FROM stickrun_pch_test)
+    # Test binaries link with lld when there is one (a second instead of a tenth of one); the game and
+    # the benchmarks keep the default linker.
+    if(STICKRUN_LLD)
+      target_link_options(${target} PRIVATE -fuse-ld=lld)
+    endif()
   else()
     target_precompile_headers(${target} REUSE_FROM stickrun_pch)
   endif()
