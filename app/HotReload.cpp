@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 
 HotReload::HotReload(engine::RenderSystem& render) {
     changedFiles(); // the first look only learns the files
+    engine::Log::info("Hot reload: watching scenes/, templates/ and resources/ for saves");
     render.addOverlay([this](engine::Renderer& r) {
         if (errors_.empty()) return;
         const glm::vec2 screen = engine::Screen::size();

@@ -104,6 +104,10 @@ bool writeFrameTimes(std::vector<double> ms, const std::string& path, const engi
     return static_cast<bool>(out);
 }
 
+/// Frames drawn (and shown) in a screenshot run up to and including the frame at --at: enough for
+/// everything that is made when first drawn (meshes and textures on the GPU, shaders) to be in place.
+constexpr int kDrawnFramesBeforeShot = 3;
+
 } // namespace
 
 int runWindowed(const Options& options) {
@@ -156,6 +160,16 @@ int runWindowed(const Options& options) {
         const bool fixedFrames = screenshot || options.record.has_value() || options.input.has_value();
         const int lastFrame =
             options.secondsGiven ? static_cast<int>(std::llround(options.seconds * 60.0)) : -1;
+        // A screenshot shows one frame: the frames well before it are stepped exactly as drawn ones but
+        // not drawn (the 3D scene is only tested for visibility, as headless; the 2D layer is still laid
+        // out, so the UI atlas and the text caches fill as when drawing) nor shown, and not held to the
+        // frame rate. The last few frames up to the shot are drawn and shown, so the picture is the one
+        // that drawing every frame gives (docs/command-line.md, "Screenshots").
+        const bool skipEarlyFrames = screenshot && !options.frameTimes;
+        auto drawsNextFrame = [&] {
+            return !skipEarlyFrames ||
+                   runtime.world().clock().unscaledTime + kDrawnFramesBeforeShot / 60.0 + 1e-9 >= options.at;
+        };
         int frames = 0;
         while (!in->quit && frames != lastFrame) {
             window->setTargetFrameRate(engine::Time::targetFrameRate());
@@ -163,6 +177,8 @@ int runWindowed(const Options& options) {
             // recorded event land the same every time.
             float dt = static_cast<float>(std::min(window->frameTime(), 0.1));
             if (dt <= 0) dt = 1.0f / 60.0f;
+            const bool drawn = drawsNextFrame();
+            render->setVisibilityOnly(!drawn);
             runtime.frame(fixedFrames ? std::nullopt : std::optional<float>(dt));
             ++frames;
             if (screenshot && runtime.world().clock().unscaledTime + 1e-9 >= options.at) {
@@ -174,6 +190,7 @@ int runWindowed(const Options& options) {
                 }
                 break;
             }
+            if (!drawn) continue;
             window->swap();
             // The first frame loads shaders and uploads the scene: it is start-up, not a frame of play.
             if (options.frameTimes && frames > 1) {

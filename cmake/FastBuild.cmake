@@ -51,7 +51,7 @@ target_precompile_headers(stickrun_pch PRIVATE ${STICKRUN_PCH_HEADERS})
 add_library(stickrun_pch_test STATIC ${CMAKE_BINARY_DIR}/stickrun_pch.cpp)
 target_link_libraries(stickrun_pch_test PRIVATE fmt::fmt nlohmann_json::nlohmann_json GTest::gtest)
 target_precompile_headers(stickrun_pch_test PRIVATE ${STICKRUN_PCH_HEADERS} <gtest/gtest.h>)
-target_compile_options(stickrun_pch_test PRIVATE $<$<CONFIG:Release>:-O1>) # as stickrun_test() compiles
+target_compile_options(stickrun_pch_test PRIVATE $<$<CONFIG:Release>:-O0>) # as stickrun_test() compiles
 set_target_properties(stickrun_pch stickrun_pch_test PROPERTIES UNITY_BUILD OFF)
 
 # stickrun_targets_in(DIR OUT): every target defined in DIR and the folders below it.
@@ -64,6 +64,17 @@ function(stickrun_targets_in dir out)
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
+
+# The command line is read once per launch: its parser (CLI11, header-only, only app/Options.cpp
+# includes it) is a third of the app's compile time at -O3 and needs no more than -O1. It compiles on
+# its own, outside the app's batch.
+if(EXISTS ${CMAKE_SOURCE_DIR}/app/Options.cpp)
+  set_source_files_properties(${CMAKE_SOURCE_DIR}/app/Options.cpp DIRECTORY ${CMAKE_SOURCE_DIR}/app
+                              PROPERTIES COMPILE_OPTIONS $<$<CONFIG:Release>:-O1> SKIP_UNITY_BUILD_INCLUSION ON)
+endif()
+
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld STICKRUN_LLD)
 
 stickrun_targets_in(${CMAKE_SOURCE_DIR} STICKRUN_ALL_TARGETS)
 foreach(target ${STICKRUN_ALL_TARGETS})
@@ -89,6 +100,11 @@ foreach(target ${STICKRUN_ALL_TARGETS})
   get_target_property(links ${target} LINK_LIBRARIES)
   if("GTest::gtest" IN_LIST links)
     target_precompile_headers(${target} REUSE_FROM stickrun_pch_test)
+    # Test binaries link with lld when there is one (a second instead of a tenth of one); the game and
+    # the benchmarks keep the default linker.
+    if(STICKRUN_LLD)
+      target_link_options(${target} PRIVATE -fuse-ld=lld)
+    endif()
   else()
     target_precompile_headers(${target} REUSE_FROM stickrun_pch)
   endif()

@@ -9,7 +9,8 @@
 #                                        nothing it finds (the test suite's short run)
 #
 # Prints one line per target with the inputs run; a crash, a leak or a sanitizer report stops that
-# target, keeps the input as build/fuzz/artifacts/TARGET-crash-... and makes the script exit 1.
+# target, keeps the input as build/fuzz/artifacts/TARGET-crash-... and makes the script exit 1. The
+# targets run side by side, as many at once as there are cores (FUZZ_JOBS sets another number).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -21,7 +22,7 @@ while [ $# -gt 0 ]; do
     --seconds) limit=(-max_total_time="$2"); shift 2 ;;
     --runs) limit=(-runs="$2"); shift 2 ;;
     --fresh) fresh=1; shift ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,13p' "$0"; exit 0 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
@@ -36,16 +37,17 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S fuzz -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
 fi
-jobs=${FUZZ_BUILD_JOBS:-$(nproc)}
-cmake --build "$build" -j "$jobs" -- $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null
+# Build jobs and targets run side by side: FUZZ_JOBS, or as many as the cores given (nproc honours
+# taskset); the test suite reserves two cores for its short run and passes FUZZ_JOBS=2.
+parallel=${FUZZ_JOBS:-${FUZZ_BUILD_JOBS:-$(nproc)}}
+cmake --build "$build" -j "$parallel" -- $(printf 'fuzz_%s ' "${targets[@]}") >/dev/null
 
-status=0
 mkdir -p "$build/artifacts"
-for t in "${targets[@]}"; do
-  work="$build/corpus/$t"
+# One target: its line goes to build/fuzz/fuzz_TARGET.result (printed in target order at the end).
+run_target() {
+  local t=$1 work="$build/corpus/$1" log="$build/fuzz_$1.log" rc runs corpus
   [ $fresh -eq 1 ] && work=$(mktemp -d)
   mkdir -p "$work"
-  log="$build/fuzz_$t.log"
   set +e
   ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 "$build/fuzz_$t" "${limit[@]}" \
     -rss_limit_mb=2048 -timeout=20 -max_len=65536 -print_final_stats=1 \
@@ -65,6 +67,23 @@ for t in "${targets[@]}"; do
   else
     echo "fuzz_$t: FAULT after $runs inputs (exit $rc); see $log"
     grep -E "ERROR|SUMMARY|runtime error|Test unit written" "$log" | head -5
+  fi >"$build/fuzz_$t.result"
+}
+
+for t in "${targets[@]}"; do
+  rm -f "$build/fuzz_$t.result"
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  run_target "$t" &
+done
+wait
+
+status=0
+for t in "${targets[@]}"; do
+  if [ -f "$build/fuzz_$t.result" ]; then
+    cat "$build/fuzz_$t.result"
+    grep -q "^fuzz_$t: FAULT" "$build/fuzz_$t.result" && status=1
+  else
+    echo "fuzz_$t: did not run to its end; see $build/fuzz_$t.log"
     status=1
   fi
 done

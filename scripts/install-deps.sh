@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libglew-dev libstb-dev libcli11-dev libfmt-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri imagemagick clang-format
-  clang libclang-rt-14-dev ccache
+  clang libclang-rt-14-dev ccache lld
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -29,22 +29,37 @@ TEST(HotReload, ABrokenSaveShowsItsErrorsAndAFixedOneReloadsTheScene) {
     std::stringstream original;
     original << std::ifstream(scene).rdbuf();
 
-    const std::string cmd =
-        *prefix + "'" STICKRUN_BINARY "' --scene Level_1 --hot-reload --seconds 12 --seed 7" + " --assets '" +
-        (dir / "assets").string() + "' --data-dir '" + (dir / "data").string() + "' --record '" +
-        (dir / "rec.json").string() + "' --report '" + (dir / "report.json").string() + "'";
+    // The window plays until the test closes it, once the fixed save has been reloaded (at most five
+    // minutes of play, should a message never come).
+    const std::string game = "'" STICKRUN_BINARY "' --scene Level_1 --hot-reload --seconds 300 --seed 7" +
+                             std::string(" --assets '") + (dir / "assets").string() + "' --data-dir '" +
+                             (dir / "data").string() + "' --record '" + (dir / "rec.json").string() +
+                             "' --report '" + (dir / "report.json").string() + "'";
+    const std::string pid = (dir / "game.pid").string();
+    const std::string cmd = *prefix + testsupport::backgroundGame(game, pid);
+    // A save is written beside the scene and moved over it, so the game never reads half a file.
+    auto save = [&](const std::string& text) {
+        std::ofstream(dir / "assets/scenes/Level_1.json.part") << text;
+        fs::rename(dir / "assets/scenes/Level_1.json.part", scene);
+    };
     int rc = 0;
     std::string output;
-    std::thread game([&] { rc = testsupport::runWindowCommand(cmd, output); });
-    // The level writes the recent level when it starts: from then on the window plays.
-    for (int i = 0; i < 600 && !fs::exists(dir / "data/preferences.db"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    std::ofstream(scene) << R"({"objects": [{"name": "Broken", "position": [0, 1e400, 0]}]})";
-    // The files are looked at twice a second by the clock, however slowly a busy machine draws.
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-    std::ofstream(scene) << original.str();
-    game.join();
+    std::thread window([&] { rc = testsupport::runWindowCommand(cmd, output); });
+    // Once the hot reload knows the files, the window plays on. The files are looked at twice a second
+    // by the clock, however slowly a busy machine draws.
+    bool refused = false, fixed = false;
+    const bool started = testsupport::waitForOutput("Hot reload: watching scenes/", 120);
+    if (started) {
+        save(R"({"objects": [{"name": "Broken", "position": [0, 1e400, 0]}]})");
+        refused = testsupport::waitForOutput("the number 1e400 is beyond", 120);
+        save(original.str());
+        fixed = testsupport::waitForOutput("Hot reload: scenes/Level_1.json changed", 120);
+    }
+    testsupport::stopWindowGame(pid);
+    window.join();
+    EXPECT_TRUE(started && refused && fixed) << "started " << started << ", broken save reported " << refused
+                                             << ", fixed save reloaded " << fixed << "\n"
+                                             << output;
     ASSERT_EQ(rc, 0) << cmd << "\n" << testsupport::describeStatus(rc) << "\n" << output;
 
     const nlohmann::json report = nlohmann::json::parse(std::ifstream(dir / "report.json"));

@@ -121,9 +121,12 @@ TEST(Pause, AWindowThatLosesTheFocusPauses) {
     TempDir dir("focus");
     const fs::path report = dir.path / "report.json";
     // The run starts at 0.5 s of the script; the other window takes the focus once the game has run a
-    // while (the window steps exact 1/60 s frames, as slowly as the software renderer draws them).
+    // while (the window steps exact 1/60 s frames, as slowly as the software renderer draws them), and
+    // when it has given the focus back the game is closed as a player closes it (SIGTERM, which the
+    // window takes as its close button: the run ends and writes its report). Two minutes of play at
+    // most, should the closing never come.
     const std::string game = "'" STICKRUN_BINARY
-                             "' --scene Level_1 --seed 3 --seconds 15 --input '" STICKRUN_TESTS_DIR
+                             "' --scene Level_1 --seed 3 --seconds 120 --input '" STICKRUN_TESTS_DIR
                              "/levels/Level_1_win.json' --record '" +
                              (dir.path / "rec.json").string() + "' --report '" + report.string() +
                              "' --data-dir '" + (dir.path / "data").string() + "'";
@@ -132,8 +135,9 @@ TEST(Pause, AWindowThatLosesTheFocusPauses) {
     // starts even at a few frames a second.
     const std::string started = (dir.path / "data/preferences.db").string();
     const std::string cmd =
-        *prefix + "sh -c \"" + game + " & i=0; while [ ! -e '" + started +
-        "' ] && [ \\$i -lt 600 ]; do sleep 0.1; i=\\$((i+1)); done; sleep 8; '" FOCUS_THIEF "' 1500; wait\"";
+        *prefix + "sh -c \"" + game + " & p=\\$!; i=0; while [ ! -e '" + started +
+        "' ] && [ \\$i -lt 600 ]; do sleep 0.1; i=\\$((i+1)); done; sleep 8; '" FOCUS_THIEF
+        "' 1500; kill -TERM \\$p; wait \\$p\"";
     std::string output;
     const int rc = testsupport::runWindowCommand(cmd, output);
     ASSERT_EQ(rc, 0) << cmd << "\n" << testsupport::describeStatus(rc) << "\n" << output;
@@ -143,9 +147,10 @@ TEST(Pause, AWindowThatLosesTheFocusPauses) {
     EXPECT_EQ(r["states"].back()["state"], "PauseState") << r["states"].dump();
     EXPECT_EQ(r["outcome"], "none") << "paused, the run never reached the finish";
 
-    const json replay =
-        runHeadless(dir, json::parse(std::ifstream(dir.path / "rec.json")), "replay", 15, "b");
-    for (const char* key : {"outcome", "states", "stores", "frames", "money"})
+    // The replay plays as many frames as the window did (the game stood paused from the lost focus on).
+    const json replay = runHeadless(dir, json::parse(std::ifstream(dir.path / "rec.json")), "replay",
+                                    r["frames"].get<double>() / 60.0, "b");
+    for (const char* key : {"outcome", "states", "stores", "money"})
         EXPECT_EQ(r[key], replay[key])
             << key << ": window " << r[key].dump() << "\nreplay " << replay[key].dump();
 }

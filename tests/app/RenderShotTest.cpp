@@ -59,7 +59,8 @@ TEST(RenderShot, ObjectsAppearWhereTheCameraPutsThem) {
 }
 
 // The HUD of a shipped level, the win window and the lose window, as the committed scripts leave them. The
-// three runs go side by side: a run in the window draws every frame, and winning takes half a minute.
+// three runs go side by side; each draws only the last frames before its shot (docs/command-line.md,
+// "Screenshots"), and the win shot steps half a minute of play first.
 TEST(RenderShot, TheHudAndTheResultWindowsAreDrawn) {
     std::string prefix;
     if (!std::getenv("DISPLAY")) {

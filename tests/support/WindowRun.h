@@ -4,14 +4,18 @@
 
 #include <sys/wait.h>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace testsupport {
 
@@ -56,8 +60,49 @@ inline std::optional<std::string> windowCommandPrefix(std::string& why) {
 /// failed only by leaks counts as passed when no leaked block was allocated by the game's own code:
 /// the GL driver unloads itself before the leak report, so its leaks cannot be named in the
 /// suppressions file, only told apart from ours. @return the exit status, 0 for such a run
+/// @return the file that runWindowCommand writes the command's output to while it runs (one per test
+/// process), for a test that waits for a message of the running game
+inline std::string windowOutputPath() {
+    return "/tmp/stickrun-window-" + std::to_string(::getpid()) + ".log";
+}
+
+/// Wait until the running window command's output (windowOutputPath) holds `text` at least `count`
+/// times, for at most `seconds` of wall time. @return true when it does
+inline bool waitForOutput(const std::string& text, double seconds, int count = 1) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    do {
+        std::ifstream in(windowOutputPath());
+        std::stringstream all;
+        all << in.rdbuf();
+        const std::string out = all.str();
+        int found = 0;
+        for (std::size_t at = out.find(text); at != std::string::npos; at = out.find(text, at + text.size()))
+            ++found;
+        if (found >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+/// A shell command that runs `game` (a command line) in the background with its process id in
+/// `pidFile` and waits for it, so that the test can end it as a player closing the window does
+/// (stopWindowGame).
+inline std::string backgroundGame(const std::string& game, const std::string& pidFile) {
+    return "sh -c \"" + game + " & echo \\$! > '" + pidFile + "'; wait \\$!\"";
+}
+
+/// Close the game started by backgroundGame: SIGTERM, which the window takes as its close button, so
+/// the game ends its run (writes its report and recording) and exits with 0. @return false when there
+/// was no process id to signal
+inline bool stopWindowGame(const std::string& pidFile) {
+    std::ifstream in(pidFile);
+    long pid = 0;
+    if (!(in >> pid) || pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(pid), SIGTERM) == 0;
+}
+
 inline int runWindowCommand(const std::string& command, std::string& output) {
-    const std::string log = "/tmp/stickrun-window-" + std::to_string(::getpid()) + ".log";
+    const std::string log = windowOutputPath();
     int status = std::system((command + " >'" + log + "' 2>&1").c_str());
     std::ifstream in(log);
     std::stringstream text;
