@@ -38,11 +38,24 @@ class GlBackend {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
+    /// A variant of the mesh shaders: the bits say what its fragments do (kTextureVariant and so on).
     struct MeshProgram {
         unsigned id = 0;
-        int viewProjection, useTexture, lit, lightDirection, lightColor, ambient;
-        int lightViewProjection, worldUv, shadows, shadowStrength, fog, fogColor, fogRange, cameraPosition;
+        int viewProjection, lit, lightDirection, lightColor, ambient;
+        int lightViewProjection, worldUv, shadowStrength, fogColor, fogRange, cameraPosition;
+        std::uint64_t stamp = 0; ///< the MeshUniforms stamp it was last given
     };
+    /// What every mesh variant of a camera pass is given.
+    struct MeshUniforms {
+        glm::mat4 viewProjection{1.0f}, lightViewProjection{1.0f};
+        glm::vec3 lightDirection{0, -1, 0}, lightColor{1.0f}, ambient{0.0f}, cameraPosition{0.0f};
+        glm::vec3 fogColor{0.0f};
+        glm::vec2 fogRange{0.0f}; ///< start, 1 / (end - start)
+        float shadowStrength = 0;
+        int variant = 0;         ///< the pass's shadow and fog bits
+        std::uint64_t stamp = 0; ///< changes with every pass
+    };
+    static constexpr int kTextureVariant = 1, kShadowsVariant = 2, kFogVariant = 4;
     struct LineProgram {
         unsigned id = 0;
         int viewProjection;
@@ -74,6 +87,10 @@ class GlBackend {
 
     void drawShadowMap(const Renderer::Frame& frame, const Renderer::CameraPass& pass, FrameStats& stats);
     void drawPass(const Renderer::Frame& frame, const Renderer::CameraPass& pass, FrameStats& stats);
+    /// The mesh program of the variant, linked on first use. @throw RenderError if it does not compile
+    MeshProgram& meshProgram(int variant);
+    /// Make the variant current and give it the pass's uniforms unless it has them.
+    const MeshProgram& useMeshProgram(int variant);
     void drawMeshes(const std::vector<Renderer::DrawItem>& items, const std::vector<std::uint32_t>& order,
                     FrameStats& stats);
     /// Fill the instance buffer with the model matrix, normal matrix and colour of the items in order.
@@ -87,7 +104,8 @@ class GlBackend {
     void drawUi(const Renderer::Frame& frame, const Renderer::Item2D& item);
 
     // programs
-    MeshProgram mesh_;
+    MeshProgram meshPrograms_[8];
+    MeshUniforms meshUniforms_;
     LineProgram line_;
     RectProgram rect_;
     TextProgram text_;
