@@ -509,6 +509,13 @@ GlBackend::GlBackend() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
@@ -547,10 +554,10 @@ GlBackend::~GlBackend() {
     }
     for (unsigned t : textures_)
         if (t) glDeleteTextures(1, &t);
-    unsigned vaos[] = {lineVao_, quadVao_, textVao_, uiVao_, particleVao_},
-             vbos[] = {lineVbo_, quadVbo_, textVbo_, uiVbo_, uiIbo_, particleVbo_};
-    glDeleteVertexArrays(5, vaos);
-    glDeleteBuffers(6, vbos);
+    unsigned vaos[] = {lineVao_, quadVao_, textVao_, uiVao_, particleVao_, skyVao_},
+             vbos[] = {lineVbo_, quadVbo_, textVbo_, uiVbo_, uiIbo_, particleVbo_, skyVbo_};
+    glDeleteVertexArrays(6, vaos);
+    glDeleteBuffers(7, vbos);
     glDeleteBuffers(1, &instanceVbo_);
     for (const MeshProgram& p : meshPrograms_)
         if (p.id) glDeleteProgram(p.id);
@@ -741,8 +748,15 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     const RenderCamera& cam = pass.camera;
     setViewport(cam.viewport);
     GLbitfield clear = 0;
+    const Atmosphere& air = frame.atmosphere;
+    // With the sky, a cleared screen starts in the horizon's colour, which the sky has at and below the
+    // horizon: the gradient is drawn over the part above it only.
+    const bool skyOverClear = air.sky && cam.clearColorBuffer;
     if (cam.clearColorBuffer) {
-        glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
+        if (skyOverClear)
+            glClearColor(air.skyHorizon.r, air.skyHorizon.g, air.skyHorizon.b, 1.0f);
+        else
+            glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (cam.clearDepth) {
@@ -752,7 +766,6 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     if (clear) glClear(clear);
 
     glm::mat4 viewProjection = cam.viewProjection();
-    const Atmosphere& air = frame.atmosphere;
     MeshUniforms& mu = meshUniforms_;
     mu.viewProjection = viewProjection;
     mu.lightViewProjection = lightViewProjection_;
@@ -776,22 +789,7 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     glDisable(GL_BLEND);
     drawMeshes(pass.opaque, pass.opaqueOrder, stats);
 
-    if (air.sky) {
-        // After the opaque meshes, at the far plane: only the pixels no mesh covers are shaded.
-        glUseProgram(sky_.id);
-        glm::mat4 inverse = glm::inverse(viewProjection);
-        glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-        glUniform3fv(sky_.top, 1, glm::value_ptr(air.skyTop));
-        glUniform3fv(sky_.horizon, 1, glm::value_ptr(air.skyHorizon));
-        glUniform1f(sky_.curve, std::max(air.skyCurve, 0.01f));
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(quadVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        ++stats.drawCalls;
-        glDepthFunc(GL_LESS);
-    }
+    if (air.sky) drawSky(air, viewProjection, skyOverClear, stats);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -810,6 +808,51 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     }
     if (!pass.particleBatches.empty()) drawParticles(pass, viewProjection, stats);
     glDepthMask(GL_TRUE);
+}
+
+void GlBackend::drawSky(const Atmosphere& air, const glm::mat4& viewProjection, bool aboveHorizonOnly,
+                        FrameStats& stats) {
+    // After the opaque meshes, at the far plane: only the pixels no mesh covers are shaded.
+    const glm::mat4 inverse = glm::inverse(viewProjection);
+    // The viewport's corners in 0..1, cut to where the view ray points up when the rest is cleared in
+    // the horizon's colour. The ray's height varies linearly over the screen, so the cut is a line.
+    std::vector<glm::vec2> corners = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (aboveHorizonOnly) {
+        auto height = [&](glm::vec2 c) {
+            const glm::vec2 ndc = c * 2.0f - 1.0f;
+            const glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1, 1),
+                            farPoint = inverse * glm::vec4(ndc, 1, 1);
+            return farPoint.y / farPoint.w - nearPoint.y / nearPoint.w;
+        };
+        std::vector<glm::vec2> cut;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const glm::vec2 a = corners[i], b = corners[(i + 1) % corners.size()];
+            const float ha = height(a), hb = height(b);
+            if (ha > 0) cut.push_back(a);
+            if ((ha > 0) != (hb > 0)) cut.push_back(a + (b - a) * (ha / (ha - hb)));
+        }
+        corners = std::move(cut);
+    }
+    if (corners.size() < 3) return; // no sky above the horizon on the screen
+    skyCorners_.clear();
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i)
+        for (glm::vec2 c : {corners[0], corners[i], corners[i + 1]})
+            skyCorners_.insert(skyCorners_.end(), {c.x, c.y});
+    glUseProgram(sky_.id);
+    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.top, 1, glm::value_ptr(air.skyTop));
+    glUniform3fv(sky_.horizon, 1, glm::value_ptr(air.skyHorizon));
+    glUniform1f(sky_.curve, std::max(air.skyCurve, 0.01f));
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skyCorners_.size() * sizeof(float)), skyCorners_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(skyCorners_.size() / 2));
+    ++stats.drawCalls;
+    glDepthFunc(GL_LESS);
 }
 
 void GlBackend::drawParticles(const Renderer::CameraPass& pass, const glm::mat4& viewProjection,

@@ -98,6 +98,9 @@ class GlBackend {
                          const std::vector<std::uint32_t>& order);
     /// Point the bound mesh's instance attributes at the instance buffer from instance `first` on.
     void bindInstances(std::size_t first) const;
+    /// The sky gradient behind the opaque meshes; only above the horizon when the rest is cleared to it.
+    void drawSky(const Atmosphere& air, const glm::mat4& viewProjection, bool aboveHorizonOnly,
+                 FrameStats& stats);
     void drawParticles(const Renderer::CameraPass& pass, const glm::mat4& viewProjection, FrameStats& stats);
     void draw2D(const Renderer::Frame& frame, FrameStats& stats);
     void bindTexture(std::uint32_t textureSlotPlusOne) const;
@@ -118,6 +121,8 @@ class GlBackend {
     int shadowSize_ = 0;
     bool shadowComplete_ = false, shadowsReady_ = false;
     glm::mat4 lightViewProjection_{1.0f};
+    Frustum lightVolume_;                ///< the shadow map's box in the world
+    std::vector<std::uint8_t> receives_; ///< per draw of a drawMeshes call: inside the shadow map's box
     // instanced meshes: per instance a model matrix, a normal matrix and a colour
     static constexpr std::size_t kInstanceFloats = 16 + 9 + 4;
     unsigned instanceVbo_ = 0;
@@ -133,6 +138,8 @@ class GlBackend {
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     std::size_t uiIndexQuads_ = 0; ///< quads the index buffer covers
     unsigned particleVao_ = 0, particleVbo_ = 0;
+    unsigned skyVao_ = 0, skyVbo_ = 0;
+    std::vector<float> skyCorners_; ///< the sky's triangles, corners in 0..1 of the viewport
 };
 
 } // namespace engine
