@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
+#include <string>
 
 namespace engine {
 namespace {
@@ -17,6 +18,11 @@ namespace {
 // "precision mediump float;".
 const char* kHeader = "#version 330 core\n";
 
+// The meshes' shaders come in variants (the defines TEXTURE, SHADOWS and FOG), so that a pixel pays only
+// for what its draw uses: on a software rasteriser every instruction of the fragment shader is paid per
+// pixel, also on the side of a branch that no pixel takes. The lighting is worked out per vertex (the
+// meshes are low-poly and mostly flat-shaded); the fragment shader is left with the texture, one
+// shadow lookup (hardware comparison, 2 x 2 filtered) and the fog.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -32,65 +38,87 @@ layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vNormal;
+uniform int uLit;
+uniform vec3 uLightDirection; // unit, the way the light travels
+uniform vec3 uLightColor;     // colour times intensity
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform vec2 uWorldUv;        // metres per repeat along world X and Z; 0: the mesh's uv
+uniform vec3 uCameraPosition;
+out vec4 vBase;  // colour x (ambient + the share of the light no shadow takes), and alpha
+out vec3 vShade; // colour x the share of the light a shadow takes away
+#ifdef TEXTURE
 out vec2 vUv;
-out vec3 vWorld;
-out vec3 vLight; // 0..1 shadow map coordinates and depth
-out vec4 vColor;
+#endif
+#ifdef SHADOWS
+out vec3 vLight; // 0..1 shadow map coordinates and the biased depth
+#endif
+#ifdef FOG
+out vec3 vEye;   // from the camera to the point
+#endif
 void main() {
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    vUv = aUv;
-    vColor = aColor;
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    vec3 toCamera = uCameraPosition - world.xyz;
+    vBase = aColor;
+    vShade = vec3(0.0);
+    float facing = 0.0;
+    if (uLit != 0) {
+        vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+        if (dot(n, toCamera) < 0.0) n = -n; // a back face seen (double-sided): lit as its own side
+        facing = dot(n, -uLightDirection);
+        vec3 light = uLightColor * max(facing, 0.0);
+        vBase.rgb = aColor.rgb * (uAmbient + light * (1.0 - uShadowStrength));
+        vShade = aColor.rgb * light * uShadowStrength;
+    }
+#ifdef TEXTURE
+    vUv = uWorldUv.x > 0.0 ? vec2(world.x / uWorldUv.x + 0.5, world.z / uWorldUv.y) : aUv;
+#endif
+#ifdef SHADOWS
     vLight = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+    vLight.z -= 0.0015 + 0.003 * (1.0 - clamp(facing, 0.0, 1.0));
+#endif
+#ifdef FOG
+    vEye = -toCamera;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* kMeshFragment = R"(
-in vec3 vNormal;
+in vec4 vBase;
+in vec3 vShade;
+#ifdef TEXTURE
 in vec2 vUv;
-in vec3 vWorld;
-in vec3 vLight;
-in vec4 vColor;
 uniform sampler2D uTexture;
+#endif
+#ifdef SHADOWS
+in vec3 vLight;
 uniform highp sampler2DShadow uShadowMap;
-uniform int uUseTexture;
-uniform vec2 uWorldUv;        // metres per repeat along world X and Z; 0: the mesh's uv
-uniform int uLit;
-uniform vec3 uLightDirection; // unit, the way the light travels
-uniform vec3 uLightColor;     // colour times intensity
-uniform vec3 uAmbient;
-uniform int uShadows;
-uniform float uShadowStrength;
-uniform int uFog;
+#endif
+#ifdef FOG
+in vec3 vEye;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;       // start, end in metres
-uniform vec3 uCameraPosition;
+uniform vec2 uFogRange; // start in metres, 1 / (end - start)
+#endif
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 base = vColor;
-    if (uUseTexture != 0)
-        base *= texture(uTexture, uWorldUv.x > 0.0 ? vec2(vWorld.x / uWorldUv.x + 0.5, vWorld.z / uWorldUv.y) : vUv);
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        float facing = dot(n, -uLightDirection);
-        float diffuse = max(facing, 0.0);
-        if (uShadows != 0 && diffuse > 0.0 && all(greaterThan(vLight, vec3(0.0))) &&
-            all(lessThan(vLight, vec3(1.0)))) {
-            float bias = 0.0015 + 0.003 * (1.0 - clamp(facing, 0.0, 1.0));
-            float lit = texture(uShadowMap, vec3(vLight.xy, vLight.z - bias));
-            diffuse *= 1.0 - uShadowStrength * (1.0 - lit);
-        }
-        base.rgb *= uAmbient + uLightColor * diffuse;
-    }
-    if (uFog != 0) {
-        float f = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-        base.rgb = mix(base.rgb, uFogColor, f);
-    }
-    fragColor = base;
+    vec4 c = vBase;
+    vec3 shade = vShade;
+#ifdef TEXTURE
+    vec4 t = texture(uTexture, vUv);
+    c *= t;
+    shade *= t.rgb;
+#endif
+#ifdef SHADOWS
+    // Outside the map's square nothing is shadowed.
+    bool inside = all(greaterThan(vLight, vec3(0.0))) && all(lessThan(vLight, vec3(1.0)));
+    shade *= inside ? texture(uShadowMap, vLight) : 1.0;
+#endif
+    c.rgb += shade;
+#ifdef FOG
+    c.rgb = mix(c.rgb, uFogColor, clamp((length(vEye) - uFogRange.x) * uFogRange.y, 0.0, 1.0));
+#endif
+    fragColor = c;
 }
 )";
 
@@ -114,25 +142,26 @@ void main() {}
 // The sky: one triangle over the viewport at the far plane, coloured by the height of the view ray.
 const char* kSkyVertex = R"(
 layout(location = 0) in vec2 aCorner; // 0..1 of a quad
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec3 vRay; // the view ray through the corner (it varies linearly over the screen)
 void main() {
-    vNdc = aCorner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = aCorner * 2.0 - 1.0;
+    vec4 nearPoint = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    vRay = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform float uSkyCurve;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 ray = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-    float t = pow(clamp(ray.y, 0.0, 1.0), uSkyCurve);
+    float height = vRay.y * inversesqrt(dot(vRay, vRay));
+    float t = pow(clamp(height, 0.0, 1.0), uSkyCurve);
     fragColor = vec4(mix(uSkyHorizon, uSkyTop, t), 1.0);
 }
 )";
@@ -257,10 +286,10 @@ void main() {
 }
 )";
 
-unsigned compile(GLenum type, const char* body, const char* name) {
+unsigned compile(GLenum type, const char* body, const char* name, const std::string& defines) {
     unsigned shader = glCreateShader(type);
-    const char* sources[] = {kHeader, body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[] = {kHeader, defines.c_str(), body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     int ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -273,9 +302,9 @@ unsigned compile(GLenum type, const char* body, const char* name) {
     return shader;
 }
 
-unsigned link(const char* vertex, const char* fragment, const char* name) {
-    unsigned vs = compile(GL_VERTEX_SHADER, vertex, name);
-    unsigned fs = compile(GL_FRAGMENT_SHADER, fragment, name);
+unsigned link(const char* vertex, const char* fragment, const char* name, const std::string& defines = {}) {
+    unsigned vs = compile(GL_VERTEX_SHADER, vertex, name, defines);
+    unsigned fs = compile(GL_FRAGMENT_SHADER, fragment, name, defines);
     unsigned program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
@@ -407,23 +436,8 @@ GlBackend::GlBackend() {
     if (major * 10 + minor < 33)
         throw RenderError(fmt::format("OpenGL 3.3 is needed, the context offers {}.{}", major, minor));
 
-    mesh_.id = link(kMeshVertex, kMeshFragment, "mesh");
     auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
-    mesh_.viewProjection = u(mesh_.id, "uViewProjection");
-    mesh_.useTexture = u(mesh_.id, "uUseTexture");
-    mesh_.lit = u(mesh_.id, "uLit");
-    mesh_.lightDirection = u(mesh_.id, "uLightDirection");
-    mesh_.lightColor = u(mesh_.id, "uLightColor");
-    mesh_.ambient = u(mesh_.id, "uAmbient");
-    mesh_.lightViewProjection = u(mesh_.id, "uLightViewProjection");
-    mesh_.worldUv = u(mesh_.id, "uWorldUv");
-    mesh_.shadows = u(mesh_.id, "uShadows");
-    mesh_.shadowStrength = u(mesh_.id, "uShadowStrength");
-    mesh_.fog = u(mesh_.id, "uFog");
-    mesh_.fogColor = u(mesh_.id, "uFogColor");
-    mesh_.fogRange = u(mesh_.id, "uFogRange");
-    mesh_.cameraPosition = u(mesh_.id, "uCameraPosition");
-    glUniform1i(u(mesh_.id, "uShadowMap"), 1);
+    meshProgram(0); // the plain variant; the others are linked when a draw first needs them
     shadow_.id = link(kShadowVertex, kShadowFragment, "shadow");
     shadow_.lightViewProjection = u(shadow_.id, "uLightViewProjection");
     sky_.id = link(kSkyVertex, kSkyFragment, "sky");
@@ -495,6 +509,13 @@ GlBackend::GlBackend() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &skyVbo_);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindVertexArray(particleVao_);
@@ -533,12 +554,14 @@ GlBackend::~GlBackend() {
     }
     for (unsigned t : textures_)
         if (t) glDeleteTextures(1, &t);
-    unsigned vaos[] = {lineVao_, quadVao_, textVao_, uiVao_, particleVao_},
-             vbos[] = {lineVbo_, quadVbo_, textVbo_, uiVbo_, uiIbo_, particleVbo_};
-    glDeleteVertexArrays(5, vaos);
-    glDeleteBuffers(6, vbos);
+    unsigned vaos[] = {lineVao_, quadVao_, textVao_, uiVao_, particleVao_, skyVao_},
+             vbos[] = {lineVbo_, quadVbo_, textVbo_, uiVbo_, uiIbo_, particleVbo_, skyVbo_};
+    glDeleteVertexArrays(6, vaos);
+    glDeleteBuffers(7, vbos);
     glDeleteBuffers(1, &instanceVbo_);
-    for (unsigned p : {mesh_.id, line_.id, rect_.id, text_.id, ui_.id, particle_.id, shadow_.id, sky_.id})
+    for (const MeshProgram& p : meshPrograms_)
+        if (p.id) glDeleteProgram(p.id);
+    for (unsigned p : {line_.id, rect_.id, text_.id, ui_.id, particle_.id, shadow_.id, sky_.id})
         glDeleteProgram(p);
     if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     if (shadowTexture_) glDeleteTextures(1, &shadowTexture_);
@@ -725,8 +748,15 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     const RenderCamera& cam = pass.camera;
     setViewport(cam.viewport);
     GLbitfield clear = 0;
+    const Atmosphere& air = frame.atmosphere;
+    // With the sky, a cleared screen starts in the horizon's colour, which the sky has at and below the
+    // horizon: the gradient is drawn over the part above it only.
+    const bool skyOverClear = air.sky && cam.clearColorBuffer;
     if (cam.clearColorBuffer) {
-        glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
+        if (skyOverClear)
+            glClearColor(air.skyHorizon.r, air.skyHorizon.g, air.skyHorizon.b, 1.0f);
+        else
+            glClearColor(cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a);
         clear |= GL_COLOR_BUFFER_BIT;
     }
     if (cam.clearDepth) {
@@ -736,23 +766,19 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     if (clear) glClear(clear);
 
     glm::mat4 viewProjection = cam.viewProjection();
-    glUseProgram(mesh_.id);
-    glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glm::vec3 direction =
+    MeshUniforms& mu = meshUniforms_;
+    mu.viewProjection = viewProjection;
+    mu.lightViewProjection = lightViewProjection_;
+    mu.lightDirection =
         glm::length(frame.light.direction) > 0 ? glm::normalize(frame.light.direction) : glm::vec3(0, -1, 0);
-    glUniform3fv(mesh_.lightDirection, 1, glm::value_ptr(direction));
-    glm::vec3 lightColor = frame.light.color * frame.light.intensity;
-    glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(mesh_.ambient, 1, glm::value_ptr(frame.ambient));
-    const Atmosphere& air = frame.atmosphere;
-    const glm::mat4 cameraToWorld = glm::inverse(cam.view);
-    glUniform3fv(mesh_.cameraPosition, 1, glm::value_ptr(glm::vec3(cameraToWorld[3])));
-    glUniform1i(mesh_.fog, air.fog ? 1 : 0);
-    glUniform3fv(mesh_.fogColor, 1, glm::value_ptr(air.fogColor));
-    glUniform2f(mesh_.fogRange, air.fogStart, air.fogEnd);
-    glUniform1i(mesh_.shadows, shadowsReady_ ? 1 : 0);
-    glUniform1f(mesh_.shadowStrength, air.shadowStrength);
-    glUniformMatrix4fv(mesh_.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection_));
+    mu.lightColor = frame.light.color * frame.light.intensity;
+    mu.ambient = frame.ambient;
+    mu.cameraPosition = glm::vec3(glm::inverse(cam.view)[3]);
+    mu.fogColor = air.fogColor;
+    mu.fogRange = {air.fogStart, 1.0f / std::max(air.fogEnd - air.fogStart, 0.001f)};
+    mu.shadowStrength = air.shadowStrength;
+    mu.variant = (shadowsReady_ ? kShadowsVariant : 0) | (air.fog ? kFogVariant : 0);
+    ++mu.stamp;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowsReady_ ? shadowTexture_ : 0);
     glActiveTexture(GL_TEXTURE0);
@@ -763,23 +789,7 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     glDisable(GL_BLEND);
     drawMeshes(pass.opaque, pass.opaqueOrder, stats);
 
-    if (air.sky) {
-        // After the opaque meshes, at the far plane: only the pixels no mesh covers are shaded.
-        glUseProgram(sky_.id);
-        glm::mat4 inverse = glm::inverse(viewProjection);
-        glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-        glUniform3fv(sky_.top, 1, glm::value_ptr(air.skyTop));
-        glUniform3fv(sky_.horizon, 1, glm::value_ptr(air.skyHorizon));
-        glUniform1f(sky_.curve, std::max(air.skyCurve, 0.01f));
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(quadVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
-        ++stats.drawCalls;
-        glDepthFunc(GL_LESS);
-        glUseProgram(mesh_.id);
-    }
+    if (air.sky) drawSky(air, viewProjection, skyOverClear, stats);
 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -798,6 +808,51 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     }
     if (!pass.particleBatches.empty()) drawParticles(pass, viewProjection, stats);
     glDepthMask(GL_TRUE);
+}
+
+void GlBackend::drawSky(const Atmosphere& air, const glm::mat4& viewProjection, bool aboveHorizonOnly,
+                        FrameStats& stats) {
+    // After the opaque meshes, at the far plane: only the pixels no mesh covers are shaded.
+    const glm::mat4 inverse = glm::inverse(viewProjection);
+    // The viewport's corners in 0..1, cut to where the view ray points up when the rest is cleared in
+    // the horizon's colour. The ray's height varies linearly over the screen, so the cut is a line.
+    std::vector<glm::vec2> corners = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (aboveHorizonOnly) {
+        auto height = [&](glm::vec2 c) {
+            const glm::vec2 ndc = c * 2.0f - 1.0f;
+            const glm::vec4 nearPoint = inverse * glm::vec4(ndc, -1, 1),
+                            farPoint = inverse * glm::vec4(ndc, 1, 1);
+            return farPoint.y / farPoint.w - nearPoint.y / nearPoint.w;
+        };
+        std::vector<glm::vec2> cut;
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const glm::vec2 a = corners[i], b = corners[(i + 1) % corners.size()];
+            const float ha = height(a), hb = height(b);
+            if (ha > 0) cut.push_back(a);
+            if ((ha > 0) != (hb > 0)) cut.push_back(a + (b - a) * (ha / (ha - hb)));
+        }
+        corners = std::move(cut);
+    }
+    if (corners.size() < 3) return; // no sky above the horizon on the screen
+    skyCorners_.clear();
+    for (std::size_t i = 1; i + 1 < corners.size(); ++i)
+        for (glm::vec2 c : {corners[0], corners[i], corners[i + 1]})
+            skyCorners_.insert(skyCorners_.end(), {c.x, c.y});
+    glUseProgram(sky_.id);
+    glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(sky_.top, 1, glm::value_ptr(air.skyTop));
+    glUniform3fv(sky_.horizon, 1, glm::value_ptr(air.skyHorizon));
+    glUniform1f(sky_.curve, std::max(air.skyCurve, 0.01f));
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(skyVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skyCorners_.size() * sizeof(float)), skyCorners_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(skyCorners_.size() / 2));
+    ++stats.drawCalls;
+    glDepthFunc(GL_LESS);
 }
 
 void GlBackend::drawParticles(const Renderer::CameraPass& pass, const glm::mat4& viewProjection,
@@ -865,6 +920,48 @@ void GlBackend::bindInstances(std::size_t first) const {
                           reinterpret_cast<void*>(base + 25 * sizeof(float)));
 }
 
+GlBackend::MeshProgram& GlBackend::meshProgram(int variant) {
+    MeshProgram& p = meshPrograms_[variant];
+    if (p.id) return p;
+    std::string defines;
+    if (variant & kTextureVariant) defines += "#define TEXTURE\n";
+    if (variant & kShadowsVariant) defines += "#define SHADOWS\n";
+    if (variant & kFogVariant) defines += "#define FOG\n";
+    p.id = link(kMeshVertex, kMeshFragment, "mesh", defines);
+    auto u = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.viewProjection = u("uViewProjection");
+    p.lit = u("uLit");
+    p.lightDirection = u("uLightDirection");
+    p.lightColor = u("uLightColor");
+    p.ambient = u("uAmbient");
+    p.lightViewProjection = u("uLightViewProjection");
+    p.worldUv = u("uWorldUv");
+    p.shadowStrength = u("uShadowStrength");
+    p.fogColor = u("uFogColor");
+    p.fogRange = u("uFogRange");
+    p.cameraPosition = u("uCameraPosition");
+    if (int shadowMap = u("uShadowMap"); shadowMap >= 0) glUniform1i(shadowMap, 1);
+    return p;
+}
+
+const GlBackend::MeshProgram& GlBackend::useMeshProgram(int variant) {
+    MeshProgram& p = meshProgram(variant);
+    glUseProgram(p.id);
+    const MeshUniforms& mu = meshUniforms_;
+    if (p.stamp == mu.stamp) return p;
+    p.stamp = mu.stamp;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(mu.viewProjection));
+    glUniformMatrix4fv(p.lightViewProjection, 1, GL_FALSE, glm::value_ptr(mu.lightViewProjection));
+    glUniform3fv(p.lightDirection, 1, glm::value_ptr(mu.lightDirection));
+    glUniform3fv(p.lightColor, 1, glm::value_ptr(mu.lightColor));
+    glUniform3fv(p.ambient, 1, glm::value_ptr(mu.ambient));
+    glUniform3fv(p.cameraPosition, 1, glm::value_ptr(mu.cameraPosition));
+    glUniform3fv(p.fogColor, 1, glm::value_ptr(mu.fogColor));
+    glUniform2fv(p.fogRange, 1, glm::value_ptr(mu.fogRange));
+    glUniform1f(p.shadowStrength, mu.shadowStrength);
+    return p;
+}
+
 void GlBackend::drawMeshes(const std::vector<Renderer::DrawItem>& items,
                            const std::vector<std::uint32_t>& order, FrameStats& stats) {
     if (order.empty()) return;
@@ -872,6 +969,7 @@ void GlBackend::drawMeshes(const std::vector<Renderer::DrawItem>& items,
     // Runs of the same mesh, texture and state (the opaque order groups them) are one instanced draw.
     int culling = -1, lit = -1;
     std::uint32_t boundTexture = UINT32_MAX;
+    const MeshProgram* program = nullptr;
     for (std::size_t first = 0; first < order.size();) {
         const Renderer::DrawItem& head = items[order[first]];
         auto same = [&](const Renderer::DrawItem& o) {
@@ -885,9 +983,14 @@ void GlBackend::drawMeshes(const std::vector<Renderer::DrawItem>& items,
         const GpuMesh& m = meshes_[head.mesh];
         glBindVertexArray(m.vao);
         bindInstances(first);
+        const MeshProgram& wanted =
+            useMeshProgram(meshUniforms_.variant | (head.texture ? kTextureVariant : 0));
+        if (&wanted != program) {
+            program = &wanted;
+            lit = -1;
+        }
         if (head.texture != boundTexture) {
             bindTexture(head.texture);
-            glUniform1i(mesh_.useTexture, head.texture ? 1 : 0);
             boundTexture = head.texture;
         }
         int wantCulling = head.material.doubleSided ? 0 : 1;
@@ -897,9 +1000,9 @@ void GlBackend::drawMeshes(const std::vector<Renderer::DrawItem>& items,
         }
         glm::vec2 scale = head.material.textureWorldScale;
         if (!(scale.x > 0 && scale.y > 0)) scale = glm::vec2(0);
-        glUniform2fv(mesh_.worldUv, 1, glm::value_ptr(scale));
+        glUniform2fv(program->worldUv, 1, glm::value_ptr(scale));
         if (int wantLit = head.material.lit ? 1 : 0; wantLit != lit) {
-            glUniform1i(mesh_.lit, wantLit);
+            glUniform1i(program->lit, wantLit);
             lit = wantLit;
         }
         const auto count = GLsizei(end - first);

@@ -38,11 +38,24 @@ class GlBackend : public RenderDevice {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int indexCount = 0;
     };
+    /// A variant of the mesh shaders: the bits say what its fragments do (kTextureVariant and so on).
     struct MeshProgram {
         unsigned id = 0;
-        int viewProjection, useTexture, lit, lightDirection, lightColor, ambient;
-        int lightViewProjection, worldUv, shadows, shadowStrength, fog, fogColor, fogRange, cameraPosition;
+        int viewProjection, lit, lightDirection, lightColor, ambient;
+        int lightViewProjection, worldUv, shadowStrength, fogColor, fogRange, cameraPosition;
+        std::uint64_t stamp = 0; ///< the MeshUniforms stamp it was last given
     };
+    /// What every mesh variant of a camera pass is given.
+    struct MeshUniforms {
+        glm::mat4 viewProjection{1.0f}, lightViewProjection{1.0f};
+        glm::vec3 lightDirection{0, -1, 0}, lightColor{1.0f}, ambient{0.0f}, cameraPosition{0.0f};
+        glm::vec3 fogColor{0.0f};
+        glm::vec2 fogRange{0.0f}; ///< start, 1 / (end - start)
+        float shadowStrength = 0;
+        int variant = 0;         ///< the pass's shadow and fog bits
+        std::uint64_t stamp = 0; ///< changes with every pass
+    };
+    static constexpr int kTextureVariant = 1, kShadowsVariant = 2, kFogVariant = 4;
     struct LineProgram {
         unsigned id = 0;
         int viewProjection;
@@ -74,6 +87,10 @@ class GlBackend : public RenderDevice {
 
     void drawShadowMap(const Renderer::Frame& frame, const Renderer::CameraPass& pass, FrameStats& stats);
     void drawPass(const Renderer::Frame& frame, const Renderer::CameraPass& pass, FrameStats& stats);
+    /// The mesh program of the variant, linked on first use. @throw RenderError if it does not compile
+    MeshProgram& meshProgram(int variant);
+    /// Make the variant current and give it the pass's uniforms unless it has them.
+    const MeshProgram& useMeshProgram(int variant);
     void drawMeshes(const std::vector<Renderer::DrawItem>& items, const std::vector<std::uint32_t>& order,
                     FrameStats& stats);
     /// Fill the instance buffer with the model matrix, normal matrix and colour of the items in order.
@@ -81,13 +98,17 @@ class GlBackend : public RenderDevice {
                          const std::vector<std::uint32_t>& order);
     /// Point the bound mesh's instance attributes at the instance buffer from instance `first` on.
     void bindInstances(std::size_t first) const;
+    /// The sky gradient behind the opaque meshes; only above the horizon when the rest is cleared to it.
+    void drawSky(const Atmosphere& air, const glm::mat4& viewProjection, bool aboveHorizonOnly,
+                 FrameStats& stats);
     void drawParticles(const Renderer::CameraPass& pass, const glm::mat4& viewProjection, FrameStats& stats);
     void draw2D(const Renderer::Frame& frame, FrameStats& stats);
     void bindTexture(std::uint32_t textureSlotPlusOne) const;
     void drawUi(const Renderer::Frame& frame, const Renderer::Item2D& item);
 
     // programs
-    MeshProgram mesh_;
+    MeshProgram meshPrograms_[8];
+    MeshUniforms meshUniforms_;
     LineProgram line_;
     RectProgram rect_;
     TextProgram text_;
@@ -100,6 +121,8 @@ class GlBackend : public RenderDevice {
     int shadowSize_ = 0;
     bool shadowComplete_ = false, shadowsReady_ = false;
     glm::mat4 lightViewProjection_{1.0f};
+    Frustum lightVolume_;                ///< the shadow map's box in the world
+    std::vector<std::uint8_t> receives_; ///< per draw of a drawMeshes call: inside the shadow map's box
     // instanced meshes: per instance a model matrix, a normal matrix and a colour
     static constexpr std::size_t kInstanceFloats = 16 + 9 + 4;
     unsigned instanceVbo_ = 0;
@@ -115,6 +138,8 @@ class GlBackend : public RenderDevice {
     unsigned uiVao_ = 0, uiVbo_ = 0, uiIbo_ = 0;
     std::size_t uiIndexQuads_ = 0; ///< quads the index buffer covers
     unsigned particleVao_ = 0, particleVbo_ = 0;
+    unsigned skyVao_ = 0, skyVbo_ = 0;
+    std::vector<float> skyCorners_; ///< the sky's triangles, corners in 0..1 of the viewport
 };
 
 } // namespace engine
