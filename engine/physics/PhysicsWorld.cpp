@@ -466,6 +466,18 @@ btScalar RayCollector::addSingleResult(btCollisionWorld::LocalRayResult& result,
     return m_closestHitFraction;
 }
 
+/// @return a slot for a new record: the last freed one, or a new one at the end of `records`
+template <class Record>
+std::uint32_t takeSlot(std::vector<Record>& records, std::vector<std::uint32_t>& freed) {
+    if (!freed.empty()) {
+        const std::uint32_t slot = freed.back();
+        freed.pop_back();
+        return slot;
+    }
+    records.emplace_back();
+    return static_cast<std::uint32_t>(records.size() - 1);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1261,14 +1273,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     checkFinite(desc.linearVelocity, "body velocity");
     checkFinite(desc.angularVelocity, "body angular velocity");
 
-    std::uint32_t slot = 0;
-    if (!impl_->freeBodies.empty()) {
-        slot = impl_->freeBodies.back();
-        impl_->freeBodies.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(impl_->bodies.size());
-        impl_->bodies.emplace_back();
-    }
+    const std::uint32_t slot = takeSlot(impl_->bodies, impl_->freeBodies);
     BodyRecord& body = impl_->bodies[slot];
     body.alive = true;
     body.kind = desc.kind;
@@ -1534,14 +1539,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc) {
     checkLayerIndex(desc.layer);
     if (desc.body.valid()) impl_->bodyAt(desc.body);
 
-    std::uint32_t slot = 0;
-    if (!impl_->freeColliders.empty()) {
-        slot = impl_->freeColliders.back();
-        impl_->freeColliders.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(impl_->colliders.size());
-        impl_->colliders.emplace_back();
-    }
+    const std::uint32_t slot = takeSlot(impl_->colliders, impl_->freeColliders);
     ColliderRecord& collider = impl_->colliders[slot];
     collider.alive = true;
     collider.shape = desc.shape;
@@ -1770,14 +1768,7 @@ JointId PhysicsWorld::createJoint(const JointDesc& desc) {
         throw PhysicsError(
             fmt::format("hinge limits {} .. {} are in the wrong order", desc.lowerAngle, desc.upperAngle));
 
-    std::uint32_t slot = 0;
-    if (!impl_->freeJoints.empty()) {
-        slot = impl_->freeJoints.back();
-        impl_->freeJoints.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(impl_->joints.size());
-        impl_->joints.emplace_back();
-    }
+    const std::uint32_t slot = takeSlot(impl_->joints, impl_->freeJoints);
     JointRecord& joint = impl_->joints[slot];
     joint.alive = true;
     joint.active = false;

@@ -417,6 +417,14 @@ void main() {
 }
 )";
 
+/// Binds the vertex array and fills its buffer with this frame's vertices (streamed: rewritten every frame).
+template <class Vertex>
+void streamVertices(GLuint vao, GLuint vbo, const Vertex* vertices, std::size_t count) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Vertex)), vertices, GL_STREAM_DRAW);
+}
+
 } // namespace
 
 GlBackend::GlBackend() {
@@ -799,10 +807,7 @@ void GlBackend::drawPass(const Renderer::Frame& frame, const Renderer::CameraPas
     if (!pass.lines.empty()) {
         glUseProgram(line_.id);
         glUniformMatrix4fv(line_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        glBindVertexArray(lineVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.lines.size() * sizeof(Renderer::LineVertex)),
-                     pass.lines.data(), GL_STREAM_DRAW);
+        streamVertices(lineVao_, lineVbo_, pass.lines.data(), pass.lines.size());
         glDrawArrays(GL_LINES, 0, GLsizei(pass.lines.size()));
         ++stats.drawCalls;
     }
@@ -846,10 +851,7 @@ void GlBackend::drawSky(const Atmosphere& air, const glm::mat4& viewProjection, 
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(skyVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(skyCorners_.size() * sizeof(float)), skyCorners_.data(),
-                 GL_STREAM_DRAW);
+    streamVertices(skyVao_, skyVbo_, skyCorners_.data(), skyCorners_.size());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(skyCorners_.size() / 2));
     ++stats.drawCalls;
     glDepthFunc(GL_LESS);
@@ -864,10 +866,7 @@ void GlBackend::drawParticles(const Renderer::CameraPass& pass, const glm::mat4&
     glUniformMatrix4fv(particle_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(particle_.right, 1, glm::value_ptr(right));
     glUniform3fv(particle_.up, 1, glm::value_ptr(up));
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(pass.particles.size() * sizeof(ParticleQuad)),
-                 pass.particles.data(), GL_STREAM_DRAW);
+    streamVertices(particleVao_, particleVbo_, pass.particles.data(), pass.particles.size());
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -1059,10 +1058,7 @@ void GlBackend::draw2D(const Renderer::Frame& frame, FrameStats& stats) {
             glUniform2fv(text_.screen, 1, glm::value_ptr(screen));
             glUniform4fv(text_.color, 1, glm::value_ptr(item.color));
             glUniform1f(text_.sharpness, item.sharpness);
-            glBindVertexArray(textVao_);
-            glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(),
-                         GL_STREAM_DRAW);
+            streamVertices(textVao_, textVbo_, vertices.data(), vertices.size());
             glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 4));
         }
         ++stats.drawCalls;
