@@ -8,7 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/log/Log.h"
 #include "engine/physics/LayerSettings.h"
+#include "engine/physics/components/CharacterJoint.h"
 #include "engine/physics/components/Collider.h"
+#include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/PhysicsSystem.h"
 #include "engine/physics/components/Rigidbody.h"
 
@@ -157,6 +159,25 @@ long replayThroughOurLayer(benchmark::State* state, const double* start = nullpt
             case 'K':
                 o->getComponent<engine::Rigidbody>()->setKinematic(op.arg != 0);
                 break;
+            case 'J': {
+                engine::Joint* joint = nullptr;
+                if (op.v[0] == 0.0f) {
+                    auto& cone = o->addComponent<engine::CharacterJoint>();
+                    cone.swingAxis = vec(op, 8);
+                    cone.swing1Limit = op.v[11], cone.swing2Limit = op.v[12], cone.twistLimit = op.v[13];
+                    joint = &cone;
+                } else {
+                    auto& hinge = o->addComponent<engine::HingeJoint>();
+                    hinge.minAngle = op.v[11], hinge.maxAngle = op.v[12], hinge.useLimits = op.v[13] != 0.0f;
+                    joint = &hinge;
+                }
+                joint->anchor = vec(op, 2);
+                joint->axis = vec(op, 5);
+                joint->enableCollision = op.v[1] != 0.0f;
+                if (op.arg >= 0) joint->connectedBody = objects[op.arg]->getComponent<engine::Rigidbody>();
+                joint->captureRestPose(); // against the connected body just set
+                break;
+            }
             case 'X':
                 world.destroy(*o);
                 objects[op.id] = nullptr;
@@ -225,6 +246,13 @@ class PlainReplay {
         std::unique_ptr<btRigidBody> rigid;
         std::unique_ptr<btCompoundShape> compound;
         std::vector<int> parts; ///< solid collider ids in the shape, by child index
+    };
+    struct Joint {
+        int object = -1, connected = -1;
+        bool hinge = false, collide = false;
+        glm::vec3 limits{0.0f}; ///< degrees: swing 1, swing 2, twist; or least, greatest, limited
+        btTransform frameA, frameB;
+        std::unique_ptr<btTypedConstraint> constraint;
     };
     struct Collider {
         bool alive = false;
@@ -327,10 +355,93 @@ class PlainReplay {
             objects_[op.id].kinematic = op.arg != 0;
             switchKind(op.id);
             break;
+        case 'J':
+            addJoint(op);
+            break;
         case 'X':
             remove(op.id);
             break;
         }
+    }
+
+    /// The joint's frames from the two objects' poses where it appears, as the joint component takes them.
+    void addJoint(const bench::TraceOp& op) {
+        Joint& joint = joints_.emplace_back();
+        joint.object = op.id;
+        joint.connected = op.arg;
+        joint.hinge = op.v[0] != 0.0f;
+        joint.collide = op.v[1] != 0.0f;
+        joint.limits = vec(op, 11);
+        glm::vec3 p, s, cp, cs;
+        glm::quat q, cq;
+        worldOf(op.id, p, q, s);
+        // The rest pose: the object's pose in the connected object's space (or in the world's).
+        glm::vec3 restPosition = p;
+        glm::quat restRotation = q;
+        if (op.arg >= 0) {
+            worldOf(op.arg, cp, cq, cs);
+            const glm::quat inverse = glm::inverse(glm::normalize(cq));
+            restPosition = inverse * (p - cp);
+            restRotation = glm::normalize(inverse * q);
+        }
+        const glm::vec3 anchor = s * vec(op, 2);
+        const glm::quat frame = frameRotation(vec(op, 5), joint.hinge ? glm::vec3(0, 1, 0) : vec(op, 8));
+        joint.frameA = toBt(anchor, frame);
+        joint.frameB = toBt(restPosition + restRotation * anchor, glm::normalize(restRotation * frame));
+    }
+
+    /// The rotation whose X is `axis` and whose Y is as close to `secondary` as it can be (the joint
+    /// component's frame).
+    static glm::quat frameRotation(const glm::vec3& axis, const glm::vec3& secondary) {
+        glm::vec3 x = glm::length(axis) > 1e-6f ? glm::normalize(axis) : glm::vec3(1.0f, 0.0f, 0.0f);
+        glm::vec3 y = secondary - x * glm::dot(secondary, x);
+        if (glm::length(y) < 1e-4f)
+            y = glm::cross(x,
+                           std::abs(x.x) < 0.9f ? glm::vec3(1.0f, 0.0f, 0.0f) : glm::vec3(0.0f, 1.0f, 0.0f));
+        y = glm::normalize(y);
+        return glm::normalize(glm::quat_cast(glm::mat3(x, y, glm::cross(x, y))));
+    }
+
+    /// Joints work while both bodies are in the world and one of them is dynamic; a rebuilt body takes
+    /// its joints down with it (unlinkBody) and they are made again here.
+    void linkJoints() {
+        for (Joint& joint : joints_) {
+            if (joint.constraint || joint.object < 0) continue;
+            const Object& own = objects_[joint.object];
+            const Object* other = joint.connected >= 0 ? &objects_[joint.connected] : nullptr;
+            if (!own.rigid || !own.rigid->isInWorld() ||
+                (other && (!other->rigid || !other->rigid->isInWorld())))
+                continue;
+            if (own.kinematic && (!other || other->kinematic)) continue;
+            btRigidBody& b = other ? *other->rigid : btTypedConstraint::getFixedBody();
+            if (joint.hinge) {
+                const btTransform toZ(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI), btVector3(0, 0, 0));
+                auto hinge = std::make_unique<btHingeConstraint>(*own.rigid, b, joint.frameA * toZ,
+                                                                 joint.frameB * toZ);
+                if (joint.limits.z != 0.0f)
+                    hinge->setLimit(glm::radians(std::min(joint.limits.x, joint.limits.y)),
+                                    glm::radians(std::max(joint.limits.x, joint.limits.y)));
+                else
+                    hinge->setLimit(1.0f, -1.0f);
+                joint.constraint = std::move(hinge);
+            } else {
+                auto cone =
+                    std::make_unique<btConeTwistConstraint>(*own.rigid, b, joint.frameA, joint.frameB);
+                cone->setLimit(glm::radians(std::max(joint.limits.y, 0.0f)),
+                               glm::radians(std::max(joint.limits.x, 0.0f)),
+                               glm::radians(std::max(joint.limits.z, 0.0f)), 0.8f);
+                joint.constraint = std::move(cone);
+            }
+            world_.addConstraint(joint.constraint.get(), !joint.collide);
+        }
+    }
+
+    void unlinkJoints(int o) {
+        for (Joint& joint : joints_)
+            if ((joint.object == o || joint.connected == o) && joint.constraint) {
+                world_.removeConstraint(joint.constraint.get());
+                joint.constraint.reset();
+            }
     }
 
     void remove(int o) {
@@ -342,6 +453,9 @@ class PlainReplay {
             colliders_[c] = Collider{};
         }
         unlinkBody(o);
+        for (Joint& joint : joints_) // a joint goes with either of its objects
+            if (joint.object == o || joint.connected == o) joint.object = -1;
+        std::erase_if(joints_, [](const Joint& joint) { return joint.object < 0; });
         if (object.parent >= 0) std::erase(objects_[object.parent].children, o);
         for (auto& other : objects_)
             if (other.alive && other.hasBody && other.rigid) // a part of another body may have gone
@@ -410,6 +524,7 @@ class PlainReplay {
     }
     void unlinkBody(int o) {
         Object& object = objects_[o];
+        unlinkJoints(o);
         if (object.rigid && object.rigid->isInWorld()) world_.removeRigidBody(object.rigid.get());
     }
 
@@ -425,7 +540,9 @@ class PlainReplay {
             Collider& collider = colliders_[c];
             unlinkCollider(c);
             collider.body = bodyOf(o);
-            if (collider.body >= 0 && collider.body != o) markRebuild(collider.body);
+            // A collider under its body's object changes the body's compound, not the body's
+            // whole subtree (marking the subtree would come back to this object again).
+            if (collider.body >= 0 && collider.body != o) bodyRebuilds_.push_back(collider.body);
         }
         for (int c : object.colliders) {
             Collider& collider = colliders_[c];
@@ -517,6 +634,15 @@ class PlainReplay {
             object.rigid->setActivationState(DISABLE_DEACTIVATION);
         } else {
             object.rigid->setLinearVelocity(velocity);
+            // Asleep once no point moves faster than 0.8 m/s: the turn allowed is that over the reach.
+            float reach = 0.0f;
+            for (int part : object.parts) {
+                btVector3 centre;
+                btScalar radius = 0.0f;
+                colliders_[part].bt->getBoundingSphere(centre, radius);
+                reach = std::max(reach, (colliders_[part].local * centre).length() + radius);
+            }
+            object.rigid->setSleepingThresholds(0.8f, reach > 0.0f ? std::max(1.0f, 0.8f / reach) : 1.0f);
         }
         if (!active) return;
         world_.addRigidBody(object.rigid.get(), layerBits, maskBits);
@@ -539,6 +665,12 @@ class PlainReplay {
         for (std::size_t k = 0; k < rebuilds_.size(); ++k) // a rebuild may ask for its body's
             if (objects_[rebuilds_[k]].alive && objects_[rebuilds_[k]].rebuild) rebuild(rebuilds_[k]);
         rebuilds_.clear();
+        std::sort(bodyRebuilds_.begin(), bodyRebuilds_.end());
+        bodyRebuilds_.erase(std::unique(bodyRebuilds_.begin(), bodyRebuilds_.end()), bodyRebuilds_.end());
+        for (const int b : bodyRebuilds_)
+            if (objects_[b].alive && objects_[b].hasBody) rebuildBody(b, activeInHierarchy(b));
+        bodyRebuilds_.clear();
+        linkJoints();
         std::erase_if(bodyTriggers_, [this](int c) { return !colliders_[c].own || colliders_[c].body < 0; });
         for (const int i : moved_) {
             Object& object = objects_[i];
@@ -641,9 +773,10 @@ class PlainReplay {
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     std::vector<Collider> colliders_;
     std::vector<Object> objects_;
+    std::vector<Joint> joints_;
     std::vector<std::pair<int, int>> pairs_, last_;
     std::vector<std::pair<int, int>> quiet_; ///< this step's pairs of two resting parties
-    std::vector<int> moved_, rebuilds_, bodyTriggers_;
+    std::vector<int> moved_, rebuilds_, bodyRebuilds_, bodyTriggers_;
     long events_ = 0;
 };
 

@@ -50,6 +50,11 @@ LevelTrace loadTrace(const std::string& path) {
         case 'R':
             fields >> op.arg >> op.v[0] >> op.v[1]; // kinematic, mass, gravity
             break;
+        case 'J':
+            fields >> op.arg; // connected object, then kind, collide, anchor, axis, swing axis, limits
+            for (int i = 0; i < 14; ++i)
+                fields >> op.v[i];
+            break;
         case 'H':
         case 'L':
         case 'A':
@@ -96,6 +101,12 @@ void saveTrace(const LevelTrace& trace, const std::string& path) {
                 break;
             case 'R':
                 std::fprintf(out, "R %d %d %.9g %d\n", op.id, op.arg, op.v[0], static_cast<int>(op.v[1]));
+                break;
+            case 'J':
+                std::fprintf(out, "J %d %d", op.id, op.arg);
+                for (int i = 0; i < 14; ++i)
+                    std::fprintf(out, " %.9g", op.v[i]);
+                std::fprintf(out, "\n");
                 break;
             case 'X':
                 std::fprintf(out, "X %d\n", op.id);

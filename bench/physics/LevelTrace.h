@@ -14,8 +14,16 @@
 //   E cid enabled    T cid trigger    a collider's flags changed
 //   R id kinematic mass gravity       a rigid body on object id
 //   K id kinematic                    the body switched kind
+//   J id connected kind collide ax ay az xx xy xz sx sy sz l1 l2 l3
+//                                     a joint on object id's body to the body of object connected (-1:
+//                                     the world): kind 0 cone-twist, 1 hinge; whether the two still
+//                                     collide; its anchor, axis and swing axis in the object's local
+//                                     space; limits in degrees (cone-twist: swing 1, swing 2, twist;
+//                                     hinge: least, greatest, 1 if limited). Its rest pose is the two
+//                                     objects' poses where it appears; it goes with either object.
 //   X id                              the object and its components were removed
-// Dynamic bodies' poses are not recorded: the simulation moves them.
+// Dynamic bodies' poses and velocities are not recorded: the simulation moves them (a thrown rider
+// falls from where it was let go).
 
 #include <array>
 #include <string>
@@ -26,8 +34,8 @@ namespace bench {
 struct TraceOp {
     char kind = 'S';
     int id = 0;
-    int arg = 0;               ///< parent, layer, flag, object of a collider or kind
-    std::array<float, 10> v{}; ///< the numbers that follow
+    int arg = 0;               ///< parent, layer, flag, object of a collider, kind or connected object
+    std::array<float, 14> v{}; ///< the numbers that follow
 };
 
 struct LevelTrace {

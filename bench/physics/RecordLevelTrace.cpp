@@ -11,9 +11,12 @@
 #include "engine/core/World.h"
 #include "engine/input/InputState.h"
 #include "engine/log/Log.h"
+#include "engine/physics/components/CharacterJoint.h"
 #include "engine/physics/components/Collider.h"
+#include "engine/physics/components/HingeJoint.h"
 #include "engine/physics/components/Rigidbody.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -57,6 +60,8 @@ class Recorder : public engine::System {
             noteCollider(*c);
         for (engine::Rigidbody* b : world_.findAll<engine::Rigidbody>(true))
             noteBody(*b);
+        for (engine::Joint* j : world_.findAll<engine::Joint>(true))
+            noteJoint(*j);
         for (auto it = objects_.begin(); it != objects_.end();) {
             if (!seen_.count(it->first)) {
                 add('X', it->second.id);
@@ -92,6 +97,10 @@ class Recorder : public engine::System {
         return op;
     }
 
+    void addPose(int id, const std::array<float, 10>& pose) {
+        std::copy(pose.begin(), pose.end(), add('P', id).v.begin());
+    }
+
     static std::array<float, 10> poseOf(const engine::Transform& t) {
         const glm::vec3 p = t.localPosition(), s = t.localScale();
         const glm::quat q = t.localRotation();
@@ -116,7 +125,7 @@ class Recorder : public engine::System {
             auto& op = add('O', state.id, parent);
             op.v[0] = static_cast<float>(state.layer);
             op.v[1] = state.active ? 1.0f : 0.0f;
-            add('P', state.id).v = pose;
+            addPose(state.id, pose);
             return objects_.emplace(key, state).first->second;
         }
         ObjectState& state = found->second;
@@ -124,10 +133,10 @@ class Recorder : public engine::System {
             add('H', state.id, parent);
             state.parent = parent;
             state.pose = pose;
-            add('P', state.id).v = pose;
+            addPose(state.id, pose);
         } else if (state.pose != pose && !state.dynamic) {
             state.pose = pose;
-            add('P', state.id).v = pose;
+            addPose(state.id, pose);
         }
         if (state.layer != o.layer()) add('L', state.id, state.layer = o.layer());
         if (state.active != o.activeSelf()) add('A', state.id, (state.active = o.activeSelf()) ? 1 : 0);
@@ -179,8 +188,33 @@ class Recorder : public engine::System {
         object.dynamic = !b.isKinematic;
     }
 
+    /// A joint once, where it first appears (it goes with its objects).
+    void noteJoint(engine::Joint& j) {
+        const std::uint64_t key = keyOf(j);
+        if (joints_.count(key) || !j.getComponent<engine::Rigidbody>()) return;
+        engine::Rigidbody* connected = j.connectedBody.get();
+        if (j.connectedBody.handle().index != 0 && !connected) return; // its connected body is gone
+        joints_.insert(key);
+        const int object = noteObject(j.gameObject()).id;
+        const int other = connected ? noteObject(connected->gameObject()).id : -1;
+        auto& op = add('J', object, other);
+        op.v[1] = j.enableCollision ? 1.0f : 0.0f;
+        op.v[2] = j.anchor.x, op.v[3] = j.anchor.y, op.v[4] = j.anchor.z;
+        op.v[5] = j.axis.x, op.v[6] = j.axis.y, op.v[7] = j.axis.z;
+        op.v[9] = 1.0f; // swing axis: local Y unless the joint says otherwise
+        if (auto* cone = dynamic_cast<engine::CharacterJoint*>(&j)) {
+            op.v[0] = 0;
+            op.v[8] = cone->swingAxis.x, op.v[9] = cone->swingAxis.y, op.v[10] = cone->swingAxis.z;
+            op.v[11] = cone->swing1Limit, op.v[12] = cone->swing2Limit, op.v[13] = cone->twistLimit;
+        } else if (auto* hinge = dynamic_cast<engine::HingeJoint*>(&j)) {
+            op.v[0] = 1;
+            op.v[11] = hinge->minAngle, op.v[12] = hinge->maxAngle, op.v[13] = hinge->useLimits ? 1.0f : 0.0f;
+        }
+    }
+
     engine::World& world_;
     std::vector<bench::TraceOp>* ops_ = nullptr;
+    std::set<std::uint64_t> joints_;
     std::map<std::uint64_t, ObjectState> objects_;
     std::map<std::uint64_t, ColliderState> colliders_;
     std::set<std::uint64_t> seen_;
