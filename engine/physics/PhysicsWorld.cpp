@@ -286,8 +286,11 @@ struct WorldImpl {
     void wakeSleepers();
     void updateJoint(std::uint32_t jointSlot);
     /// @return true when the body may stay out of Bullet's world: not dynamic, no solid part that collides
-    ///         with any layer, no joint at work on it
+    ///         with a layer that holds a collider, no joint at work on it
     bool wantsInert(const BodyRecord& body) const;
+    /// A collider is on this layer: the first one on it brings into Bullet's world the inert bodies that
+    /// collide with it.
+    void occupyLayer(int layer);
     /// Put the body into Bullet's world or take it out, as wantsInert says.
     void relink(BodyRecord& body);
     /// An inert kinematic body: apply the steps taken since it was last settled, as Bullet's own
@@ -345,7 +348,10 @@ struct WorldImpl {
     std::vector<internal::Touch> touches;
     std::vector<internal::Touch> triggerTouches; ///< found by testTriggerPair during the step
     std::uint64_t stepCount = 0;                 ///< steps taken
-    float lastDt = 0.0f;                         ///< the length of the last step
+    /// The layers that have held a collider (of any kind, enabled or not) in this world: a body whose solid
+    /// parts collide with none of them can touch nothing, whatever the matrix says of the other layers.
+    std::uint32_t occupiedLayers = 0;
+    float lastDt = 0.0f; ///< the length of the last step
 };
 
 } // namespace internal
@@ -912,9 +918,16 @@ void internal::WorldImpl::updateJoint(std::uint32_t jointSlot) {
 }
 
 bool internal::WorldImpl::wantsInert(const BodyRecord& body) const {
-    if (body.kind == BodyKind::Dynamic || body.mask != 0) return false;
+    if (body.kind == BodyKind::Dynamic || (body.mask & occupiedLayers) != 0) return false;
     return std::none_of(body.joints.begin(), body.joints.end(),
                         [this](std::uint32_t joint) { return joints[joint].active; });
+}
+
+void internal::WorldImpl::occupyLayer(int layer) {
+    if ((occupiedLayers & layerBit(layer)) != 0) return;
+    occupiedLayers |= layerBit(layer);
+    for (auto& body : bodies)
+        if (body.alive && body.inert && (body.mask & layerBit(layer)) != 0) relink(body);
 }
 
 void internal::WorldImpl::relink(BodyRecord& body) {
@@ -1556,6 +1569,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc) {
     collider.baked.shape->setUserIndex(static_cast<int>(slot));
     ++impl_->liveColliders;
     if (collider.body != kNone) impl_->bodies[collider.body].colliders.push_back(slot);
+    impl_->occupyLayer(desc.layer);
     impl_->rebuild(slot);
     return {slot, collider.generation};
 }
@@ -1708,6 +1722,7 @@ void PhysicsWorld::setLayer(ColliderId id, int layer) {
     ColliderRecord& collider = impl_->colliderAt(id);
     if (collider.layer == layer) return;
     collider.layer = layer;
+    impl_->occupyLayer(layer);
     impl_->rebuild(id.slot);
 }
 

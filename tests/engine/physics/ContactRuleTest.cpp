@@ -179,6 +179,38 @@ TEST(ContactRule, ABodyThatJumpsAwayEndsEveryContactAtOnce) {
     }
 }
 
+// A moving body whose layer meets only layers that hold nothing yet stays out of Bullet's world; the first
+// collider on such a layer must find it where it is, with the velocity of its motion, solid or trigger.
+TEST(ContactRule, ABodyAloneOnItsLayersMeetsAColliderMadeLater) {
+    for (const bool trigger : {true, false}) {
+        SCOPED_TRACE(trigger ? "trigger" : "solid");
+        LayerSettings layers;
+        for (int layer = 0; layer < LayerSettings::kLayerCount; ++layer)
+            layers.setCollides(kLayerA, layer, layer == kLayerB);
+        PhysicsWorld world(layers);
+        const BodyId runner = test::makeBody(world, BodyKind::Kinematic, at(0.0f));
+        ColliderDesc own = test::boxAt(Pose{}, 0.25f, runner);
+        own.layer = kLayerA;
+        const ColliderId runnerBox = world.createCollider(own);
+        for (int step = 1; step <= 5; ++step) {
+            world.setPose(runner, at(0.1f * static_cast<float>(step)));
+            EXPECT_EQ(kindsOf(world.step(0.02f)), "");
+        }
+        ColliderDesc gate = test::boxAt(at(0.5f), 0.5f);
+        gate.layer = kLayerB;
+        gate.isTrigger = trigger;
+        world.createCollider(gate);
+        world.setPose(runner, at(0.6f));
+        const auto events = world.step(0.02f);
+        EXPECT_EQ(kindsOf(events), trigger ? "TriggerEnter TriggerStay" : "CollisionEnter CollisionStay");
+        for (const auto& event : events) {
+            const glm::vec3 velocity =
+                event.a == runnerBox ? event.relativeVelocity : -event.relativeVelocity;
+            EXPECT_NEAR(velocity.x, 5.0f, 1e-3f);
+        }
+    }
+}
+
 // Where a trigger touches: as soon as the shapes overlap (two boxes as the sharp boxes they are; other
 // shapes against a box rounded by its margin of 1 cm at the edges), also for a part offset in its body.
 struct OverlapRow {
