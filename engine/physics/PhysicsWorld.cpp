@@ -35,9 +35,11 @@ constexpr float kSolidContactOffset = 0.01f;
 constexpr float kTriggerContactOffset = 0.0f;
 constexpr float kMaxRayLength = 1.0e5f;
 constexpr float kFriction = 0.5f;
-// Bullet's speeds below which a body counts as resting (it sleeps after 2 s of rest).
+// Bullet's speeds below which a body counts as resting (it sleeps after 2 s of rest, Bullet's
+// gDeactivationTime).
 constexpr float kLinearSleepSpeed = 0.8f;
 constexpr float kAngularSleepSpeed = 1.0f;
+constexpr float kSleepTime = 2.0f;
 // How far around a change sleeping bodies wake (beyond the changed object's box).
 constexpr float kWakeMargin = 0.05f;
 // A body with no solid collider still needs some inertia to turn: that of a 0.5 m sphere.
@@ -85,9 +87,11 @@ struct BodyRecord {
     std::vector<std::uint32_t> joints;    ///< slots of the joints it takes part in
 
     // per step
-    glm::vec3 stepVelocity{0.0f}; ///< linear velocity at the start of the step, for contact events
-    bool asleepAtStart = false;   ///< a dynamic body that was asleep when the last step began
-    btTransform stepStart;        ///< its pose when the last step began (where contacts were looked for)
+    glm::vec3 stepVelocity{0.0f};         ///< linear velocity at the start of the step, for contact events
+    bool asleepAtStart = false;           ///< a dynamic body that was asleep when the last step began
+    float sleepSpeed = kLinearSleepSpeed; ///< its resting speed limit (setSleepRule)
+    float sleepTime = kSleepTime;         ///< how long it rests before it sleeps (setSleepRule)
+    btTransform stepStart; ///< its pose when the last step began (where contacts were looked for)
 
     /// The one solid collider, posed at the body's origin, is the body's shape (no compound).
     bool direct = false;
@@ -799,9 +803,9 @@ void internal::WorldImpl::applySleepThresholds(BodyRecord& body) {
             toBt(collider.pose.position) + quatRotate(toBt(glm::normalize(collider.pose.rotation)), centre);
         reach = std::max(reach, offset.length() + radius);
     }
-    const float angular =
-        reach > 0.0f ? std::max(kAngularSleepSpeed, kLinearSleepSpeed / reach) : kAngularSleepSpeed;
-    body.rigid->setSleepingThresholds(kLinearSleepSpeed, angular);
+    const float least = kAngularSleepSpeed * (body.sleepSpeed / kLinearSleepSpeed);
+    const float angular = reach > 0.0f ? std::max(least, body.sleepSpeed / reach) : least;
+    body.rigid->setSleepingThresholds(body.sleepSpeed, angular);
 }
 
 void internal::WorldImpl::applyGravity(BodyRecord& body) {
@@ -1016,6 +1020,12 @@ void internal::WorldImpl::prepareBodies(float dt) {
             // wakes it).
             const bool asleep = body.rigid->getActivationState() == ISLAND_SLEEPING;
             if (!asleep || !body.asleepAtStart) placeTriggers(body, body.rigid->getWorldTransform(), false);
+            // Bullet adds the step to a resting body's rest time and puts it to sleep past its own 2 s; a
+            // body that sleeps sooner has its rest counted faster, from its second resting step on (a
+            // step above the limits sets it back to 0 as ever).
+            if (body.sleepTime != kSleepTime && !asleep && body.rigid->getDeactivationTime() > 0.0f)
+                body.rigid->setDeactivationTime(body.rigid->getDeactivationTime() +
+                                                dt * (gDeactivationTime / body.sleepTime - 1.0f));
             body.asleepAtStart = asleep;
             body.stepVelocity = toGlm(body.rigid->getLinearVelocity());
             break;
@@ -1398,6 +1408,15 @@ void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
     body.useGravity = useGravity;
     impl_->applyGravity(body);
     impl_->wake(body);
+}
+
+void PhysicsWorld::setSleepRule(BodyId id, float speed, float seconds) {
+    if (!std::isfinite(speed) || speed <= 0.0f || !std::isfinite(seconds) || seconds <= 0.0f)
+        throw PhysicsError(fmt::format("sleep speed {} and time {} must be finite and > 0", speed, seconds));
+    BodyRecord& body = impl_->bodyAt(id);
+    body.sleepSpeed = speed;
+    body.sleepTime = seconds;
+    impl_->applySleepThresholds(body);
 }
 
 void PhysicsWorld::setDamping(BodyId id, float linear, float angular) {

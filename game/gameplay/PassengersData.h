@@ -20,6 +20,8 @@ struct PassengersData {
     glm::vec3 forwardMinForce{0.0f};
     glm::vec3 forwardMaxForce{0.0f};
     engine::LayerMask thrownPassengers;
+    float thrownSleepSpeed = 0.8f; ///< m/s: a thrown passenger's limbs rest below this speed
+    float thrownSleepTime = 0.5f;  ///< seconds of rest before a thrown passenger's limbs sleep
     static void describe(engine::Fields<PassengersData>& f);
 };
 
