@@ -273,6 +273,11 @@ struct WorldImpl {
     void unlinkObject(ColliderRecord& collider);
     void updateAabb(ColliderRecord& collider);
     void flushProxies();
+    /// @return the broadphase mask of a collider's own object: the layers it collides with, for a
+    ///         trigger only those it reports (LayerSettings::triggerMask)
+    std::uint32_t maskOf(const ColliderRecord& collider) const {
+        return collider.trigger ? layers.triggerMask(collider.layer) : layers.collisionMask(collider.layer);
+    }
     static void staticAabb(const btCollisionObject& object, btVector3& min, btVector3& max);
     void linkObject(std::uint32_t colliderSlot, const btTransform& transform, bool moving);
     void applyKind(BodyRecord& body);
@@ -647,10 +652,9 @@ void internal::WorldImpl::flushProxies() {
         btVector3 min;
         btVector3 max;
         staticAabb(object, min, max);
-        object.setBroadphaseHandle(
-            broadphase.createProxy(min, max, object.getCollisionShape()->getShapeType(), &object,
-                                   static_cast<int>(layerBit(collider.layer)),
-                                   static_cast<int>(layers.collisionMask(collider.layer)), &dispatcher));
+        object.setBroadphaseHandle(broadphase.createProxy(
+            min, max, object.getCollisionShape()->getShapeType(), &object,
+            static_cast<int>(layerBit(collider.layer)), static_cast<int>(maskOf(collider)), &dispatcher));
         collider.link = Link::Broadphase;
     }
     pendingProxies.clear();
@@ -687,7 +691,7 @@ void internal::WorldImpl::linkObject(std::uint32_t colliderSlot, const btTransfo
     object.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (moving) {
         world.addCollisionObject(&object, static_cast<int>(layerBit(collider.layer)),
-                                 static_cast<int>(layers.collisionMask(collider.layer)));
+                                 static_cast<int>(maskOf(collider)));
         collider.link = Link::World;
     } else {
         // Static objects live in the broadphase only: Bullet walks the world's object list several times
@@ -1105,6 +1109,7 @@ void internal::WorldImpl::testTriggerPair(const btCollisionObject& object0,
                             const ColliderRecord& c0 = colliders[slot0];
                             const ColliderRecord& c1 = colliders[slot1];
                             if (!c0.trigger && !c1.trigger) return;
+                            if (!layers.triggers(c0.layer, c1.layer)) return;
                             btVector3 min1, max1;
                             shape1.getAabb(t1, min1, max1);
                             if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;

@@ -44,6 +44,7 @@ const std::vector<std::string> kNothing(6, "");
 constexpr int kLayerA = 1;
 constexpr int kLayerB = 2;
 constexpr int kLayerC = 3;
+constexpr int kLayerD = 4; ///< its triggers ignore kLayerA
 
 const Party kBodilessSolid{Holder::None, false};
 const Party kBodilessTrigger{Holder::None, true};
@@ -77,6 +78,18 @@ const ContactRow kRows[] = {
      {Holder::Kinematic, true, kLayerA},
      {Holder::None, true, kLayerC},
      kTrigger},
+    {"a trigger on a layer whose triggers ignore the other's",
+     {Holder::Dynamic, false, kLayerA},
+     {Holder::None, true, kLayerD},
+     kNothing},
+    {"a body's trigger on a layer whose triggers ignore the other's",
+     {Holder::Kinematic, true, kLayerD},
+     {Holder::None, false, kLayerA},
+     kNothing},
+    {"solids of trigger-ignoring layers still collide",
+     {Holder::Kinematic, false, kLayerD},
+     {Holder::None, false, kLayerA},
+     kCollision},
     {"disabled collider", kKinematicSolid, kBodilessTrigger, kNothing, 0},
     {"disabling mid-overlap ends the contact",
      kKinematicSolid,
@@ -128,6 +141,7 @@ void move(PhysicsWorld& world, const Placed& placed, const Pose& pose) {
 TEST(ContactRule, PairsReportByKindLayerAndEnabledState) {
     LayerSettings layers;
     layers.setCollides(kLayerA, kLayerB, false);
+    layers.setTriggers(kLayerA, kLayerD, false);
     for (const auto& row : kRows) {
         SCOPED_TRACE(row.name);
         PhysicsWorld world(layers);
