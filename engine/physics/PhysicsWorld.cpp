@@ -91,6 +91,7 @@ struct BodyRecord {
     bool asleepAtStart = false;           ///< a dynamic body that was asleep when the last step began
     float sleepSpeed = kLinearSleepSpeed; ///< its resting speed limit (setSleepRule)
     float sleepTime = kSleepTime;         ///< how long it rests before it sleeps (setSleepRule)
+    int solverIterations = 0;             ///< the solver's passes over its island, 0: the world's (10)
     btTransform stepStart; ///< its pose when the last step began (where contacts were looked for)
 
     /// The one solid collider, posed at the body's origin, is the body's shape (no compound).
@@ -243,6 +244,22 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     }
 };
 
+/// Bullet's solver, but an island whose every moving body asks for fewer passes (setSolverIterations) is
+/// solved with that many; every other island with Bullet's ten. The world solves each island on its own
+/// (no batches of small islands): the same numbers as batched, since no row of one island touches a body
+/// of another.
+class IslandSolver final : public btSequentialImpulseConstraintSolver {
+  public:
+    explicit IslandSolver(const WorldImpl& world) : world_(world) {}
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                        btDispatcher* dispatcher) override;
+
+  private:
+    const WorldImpl& world_;
+};
+
 struct WorldImpl {
     explicit WorldImpl(const LayerSettings& layerSettings);
     ~WorldImpl();
@@ -331,7 +348,7 @@ struct WorldImpl {
     btDefaultCollisionConfiguration configuration{collisionPools()};
     Dispatcher dispatcher{&configuration, *this};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    IslandSolver solver{*this};
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     // records (colliders before bodies: a body's compound goes before the shapes it points to)
@@ -503,6 +520,7 @@ internal::WorldImpl::WorldImpl(const LayerSettings& layerSettings) : layers(laye
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static objects sleep and keep their bounds until moved from outside (then updated explicitly).
     world.setForceUpdateAllAabbs(false);
+    world.getSolverInfo().m_minimumSolverBatchSize = 1; // each island on its own (see IslandSolver)
     gCompoundChildShapePairCallback = &childShapesMayTouch;
     gCompoundCompoundChildShapePairCallback = &childShapesMayTouch;
 }
@@ -1007,6 +1025,34 @@ void internal::WorldImpl::blockEvents(std::uint32_t colliderSlot) {
     blocked.push_back(colliderSlot);
 }
 
+btScalar internal::IslandSolver::solveGroup(btCollisionObject** bodies, int numBodies,
+                                            btPersistentManifold** manifolds, int numManifolds,
+                                            btTypedConstraint** constraints, int numConstraints,
+                                            const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                                            btDispatcher* dispatcher) {
+    int passes = 0;
+    for (int i = 0; i < numBodies; ++i) {
+        const btCollisionObject& object = *bodies[i];
+        if (object.isStaticOrKinematicObject()) continue;
+        const int slot = object.getUserIndex2();
+        const int asked = slot >= 0 ? world_.bodies[slot].solverIterations : 0;
+        if (asked <= 0) {
+            passes = info.m_numIterations;
+            break;
+        }
+        passes = std::max(passes, asked);
+    }
+    if (passes <= 0 || passes >= info.m_numIterations)
+        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
+                                                               constraints, numConstraints, info, debugDrawer,
+                                                               dispatcher);
+    btContactSolverInfo fewer = info;
+    fewer.m_numIterations = passes;
+    return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
+                                                           constraints, numConstraints, fewer, debugDrawer,
+                                                           dispatcher);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // WorldImpl: stepping
 
@@ -1422,6 +1468,11 @@ void PhysicsWorld::setSleepRule(BodyId id, float speed, float seconds) {
     body.sleepSpeed = speed;
     body.sleepTime = seconds;
     impl_->applySleepThresholds(body);
+}
+
+void PhysicsWorld::setSolverIterations(BodyId id, int iterations) {
+    if (iterations < 0) throw PhysicsError(fmt::format("solver iterations {} must be 0 or more", iterations));
+    impl_->bodyAt(id).solverIterations = iterations;
 }
 
 void PhysicsWorld::setDamping(BodyId id, float linear, float angular) {

@@ -102,6 +102,11 @@ class PhysicsWorld {
     /// `seconds` (by default 2). Kept across changes of kind.
     /// @throws PhysicsError for a speed or a time that is not finite and positive
     void setSleepRule(BodyId body, float speed, float seconds);
+    /// How many passes the solver makes over the body's island (its joints and contacts) each step: an
+    /// island whose every dynamic body asks for fewer than the world's 10 gets the most any of them asks
+    /// for; 0 (the default) asks for the world's.
+    /// @throws PhysicsError for a negative count
+    void setSolverIterations(BodyId body, int iterations);
 
     // body motion
 

@@ -102,6 +102,10 @@ std::vector<std::string> CheckLevelForRun(const std::string& sceneName, engine::
                              fmt::format("passengers.thrownSleepTime: expected a time above 0 (seconds "
                                          "of rest before a thrown passenger sleeps), found {}",
                                          s->passengers.thrownSleepTime));
+        if (s->passengers.thrownSolverIterations < 0)
+            errors.push_back(asset + fmt::format("passengers.thrownSolverIterations: expected 0 (the physics "
+                                                 "world's count) or more solver passes, found {}",
+                                                 s->passengers.thrownSolverIterations));
         if (!(s->road.width > 0))
             errors.push_back(asset + fmt::format("road.width: expected a width above 0, found {}; the player "
                                                  "could not steer",

@@ -12,7 +12,8 @@ void PassengersData::describe(engine::Fields<PassengersData>& f) {
         .field("forwardMaxForce", &PassengersData::forwardMaxForce)
         .field("thrownPassengers", &PassengersData::thrownPassengers)
         .field("thrownSleepSpeed", &PassengersData::thrownSleepSpeed)
-        .field("thrownSleepTime", &PassengersData::thrownSleepTime);
+        .field("thrownSleepTime", &PassengersData::thrownSleepTime)
+        .field("thrownSolverIterations", &PassengersData::thrownSolverIterations);
 }
 
 } // namespace Zemra::Gameplay

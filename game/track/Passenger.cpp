@@ -90,6 +90,7 @@ void Passenger::ApplyKickForce(const Gameplay::PassengersData& s, bool isForward
                            s.thrownSleepTime > 0 && std::isfinite(s.thrownSleepTime);
     for (engine::Rigidbody* body : model->gameObject().getComponentsInChildren<engine::Rigidbody>(true)) {
         if (sleepRule) body->setSleepRule(s.thrownSleepSpeed, s.thrownSleepTime);
+        if (s.thrownSolverIterations >= 0) body->setSolverIterations(s.thrownSolverIterations);
         body->AddForce(force, engine::ForceMode::Impulse);
     }
 }

@@ -424,6 +424,8 @@ TEST_F(StickTest, ALevelIsCheckedForWhatTheRunNeeds) {
          [&] { settings->passengers.thrownSleepSpeed = 0.8f; }, "passengers.thrownSleepSpeed: expected a speed above 0"},
         {"thrown riders resting for no time", [&] { settings->passengers.thrownSleepTime = -1; },
          [&] { settings->passengers.thrownSleepTime = 0.5f; }, "passengers.thrownSleepTime: expected a time above 0"},
+        {"thrown riders solved with -1 passes", [&] { settings->passengers.thrownSolverIterations = -1; },
+         [&] { settings->passengers.thrownSolverIterations = 4; }, "passengers.thrownSolverIterations: expected 0"},
         {"melt recovery of 1", [&] { settings->player.meltRecoverySpeedFactor = 1.0f; },
          [&] { settings->player.meltRecoverySpeedFactor = 0.9f; }, "meltRecoverySpeedFactor: expected a number from 0 to below 1"},
         {"melt recovery above 1", [&] { settings->player.meltRecoverySpeedFactor = 1.5f; },
