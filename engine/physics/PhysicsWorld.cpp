@@ -520,6 +520,11 @@ internal::WorldImpl::WorldImpl(const LayerSettings& layerSettings) : layers(laye
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static objects sleep and keep their bounds until moved from outside (then updated explicitly).
     world.setForceUpdateAllAabbs(false);
+    // A moving object's broadphase box reaches its own half size further in the direction it moves (Bullet's
+    // velocity prediction, off by default): a stick piece running at 8 m/s leaves its box every third step
+    // instead of every step, and each time it leaves it is tested against both broadphase trees. Only
+    // candidate pairs come sooner and stay longer; what touches is decided by the narrow phase as before.
+    broadphase.m_prediction = 1.0f;
     world.getSolverInfo().m_minimumSolverBatchSize = 1; // each island on its own (see IslandSolver)
     gCompoundChildShapePairCallback = &childShapesMayTouch;
     gCompoundCompoundChildShapePairCallback = &childShapesMayTouch;
