@@ -71,6 +71,20 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object; ///< own object: triggers and colliders with no body
     Link link = Link::None;
     int child = -1; ///< index in the body's compound when a solid part of a body
+    /// The pose in Bullet's form, worked out when the pose changes (placeTriggers places a body's triggers
+    /// every step).
+    btTransform local;
+    Pose localOf;
+    bool localKnown = false;
+
+    const btTransform& localTransform() {
+        if (!localKnown || !(localOf == pose)) {
+            local = toBt(pose);
+            localOf = pose;
+            localKnown = true;
+        }
+        return local;
+    }
 };
 
 struct BodyRecord {
@@ -879,7 +893,7 @@ void internal::WorldImpl::placeTriggers(BodyRecord& body, const btTransform& tra
     for (const auto slot : body.colliders) {
         ColliderRecord& collider = colliders[slot];
         if (collider.link == Link::None) continue;
-        const btTransform placed = transform * toBt(collider.pose);
+        const btTransform placed = transform * collider.localTransform();
         collider.object->setWorldTransform(placed);
         collider.object->setInterpolationWorldTransform(placed);
         if (updateAabbs) updateAabb(collider);
