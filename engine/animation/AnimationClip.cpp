@@ -85,12 +85,23 @@ std::optional<glm::vec3> ClipTrack::scaleAt(float t) const {
 std::optional<glm::quat> ClipTrack::rotationAt(float t) const {
     if (rotation.empty()) return std::nullopt;
     std::size_t i = keyBefore(rotation, t);
-    glm::quat a = fromDegrees(rotation[i].value);
+    glm::quat a = turnOf(i);
     if (i + 1 >= rotation.size() || t <= rotation.front().time)
-        return t <= rotation.front().time ? fromDegrees(rotation.front().value) : a;
-    glm::quat b = fromDegrees(rotation[i + 1].value);
+        return t <= rotation.front().time ? turnOf(0) : a;
+    glm::quat b = turnOf(i + 1);
     if (glm::dot(a, b) < 0.0f) b = -b; // the shorter way round
     return glm::normalize(glm::slerp(a, b, weightBetween(rotation, i, t)));
+}
+
+const glm::quat& ClipTrack::turnOf(std::size_t i) const {
+    if (turns_.size() != rotation.size()) turns_.assign(rotation.size(), Turn{});
+    Turn& turn = turns_[i];
+    if (!turn.known || turn.degrees != rotation[i].value) {
+        turn.degrees = rotation[i].value;
+        turn.turn = fromDegrees(turn.degrees);
+        turn.known = true;
+    }
+    return turn.turn;
 }
 
 void ClipTrack::describe(Fields<ClipTrack>& f) {

@@ -28,6 +28,18 @@ struct ClipTrack {
     std::optional<glm::vec3> scaleAt(float t) const;
 
     static void describe(Fields<ClipTrack>& f);
+
+    // worked out while playing, not part of the clip
+    struct Turn {
+        glm::vec3 degrees{0.0f}; ///< the key value it was worked out from
+        glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+        bool known = false;
+    };
+    mutable std::vector<Turn> turns_ = {}; ///< the rotation keys as quaternions (a clip plays every frame)
+
+  private:
+    /// @return rotation key i as a quaternion, worked out once per key value
+    const glm::quat& turnOf(std::size_t i) const;
 };
 
 /// Reads a track and checks that each key list runs forward in time (an error names the key).

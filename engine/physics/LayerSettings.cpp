@@ -40,13 +40,15 @@ int layerNamed(const LayerSettings& settings, const nlohmann::json& entry, const
 LayerSettings::LayerSettings() {
     names_[0] = "Default";
     masks_.fill(kAllLayers);
+    triggerMasks_.fill(kAllLayers);
 }
 
 LayerSettings LayerSettings::fromJson(const nlohmann::json& asset, const std::string& source) {
     if (!asset.is_object()) fail(source, "", "expected an object with \"layers\" and \"ignore\"");
     for (const auto& [key, value] : asset.items())
-        if (key != "layers" && key != "ignore")
-            fail(source, "/" + Utf8::printable(key), "unknown entry (expected \"layers\" or \"ignore\")");
+        if (key != "layers" && key != "ignore" && key != "ignoreTriggers")
+            fail(source, "/" + Utf8::printable(key),
+                 "unknown entry (expected \"layers\", \"ignore\" or \"ignoreTriggers\")");
 
     LayerSettings settings;
     settings.names_.fill(std::string());
@@ -67,17 +69,23 @@ LayerSettings LayerSettings::fromJson(const nlohmann::json& asset, const std::st
         settings.names_[i] = name;
     }
 
-    const auto ignore = asset.find("ignore");
-    if (ignore == asset.end()) return settings;
-    if (!ignore->is_array()) fail(source, "/ignore", "expected an array of [layer, layer] pairs");
-    for (std::size_t i = 0; i < ignore->size(); ++i) {
-        const auto place = fmt::format("/ignore/{}", i);
-        const auto& pair = (*ignore)[i];
-        if (!pair.is_array() || pair.size() != 2)
-            fail(source, place, "expected a pair [layer name, layer name]");
-        const int a = layerNamed(settings, pair[0], source, place + "/0");
-        const int b = layerNamed(settings, pair[1], source, place + "/1");
-        settings.setCollides(a, b, false);
+    for (const char* key : {"ignore", "ignoreTriggers"}) {
+        const auto ignore = asset.find(key);
+        if (ignore == asset.end()) continue;
+        const std::string entry = fmt::format("/{}", key);
+        if (!ignore->is_array()) fail(source, entry, "expected an array of [layer, layer] pairs");
+        for (std::size_t i = 0; i < ignore->size(); ++i) {
+            const auto place = fmt::format("{}/{}", entry, i);
+            const auto& pair = (*ignore)[i];
+            if (!pair.is_array() || pair.size() != 2)
+                fail(source, place, "expected a pair [layer name, layer name]");
+            const int a = layerNamed(settings, pair[0], source, place + "/0");
+            const int b = layerNamed(settings, pair[1], source, place + "/1");
+            if (entry == "/ignore")
+                settings.setCollides(a, b, false);
+            else
+                settings.setTriggers(a, b, false);
+        }
     }
     return settings;
 }
@@ -152,6 +160,27 @@ void LayerSettings::setCollides(int a, int b, bool collide) {
 std::uint32_t LayerSettings::collisionMask(int layer) const {
     checkLayer(layer);
     return masks_[layer];
+}
+
+bool LayerSettings::triggers(int a, int b) const {
+    return collides(a, b) && (triggerMasks_[a] & layerBit(b)) != 0;
+}
+
+void LayerSettings::setTriggers(int a, int b, bool report) {
+    checkLayer(a);
+    checkLayer(b);
+    if (report) {
+        triggerMasks_[a] |= layerBit(b);
+        triggerMasks_[b] |= layerBit(a);
+    } else {
+        triggerMasks_[a] &= ~layerBit(b);
+        triggerMasks_[b] &= ~layerBit(a);
+    }
+}
+
+std::uint32_t LayerSettings::triggerMask(int layer) const {
+    checkLayer(layer);
+    return masks_[layer] & triggerMasks_[layer];
 }
 
 } // namespace engine::physics

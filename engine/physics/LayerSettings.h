@@ -1,5 +1,6 @@
 #pragma once
-// The 32 collision layers: their names and which pairs of layers collide (a symmetric matrix).
+// The 32 collision layers: their names, which pairs of layers collide (a symmetric matrix), and which of
+// those pairs a trigger leaves alone (a second symmetric matrix).
 //
 // Loaded from a settings asset (docs/physics.md gives the format); without one, layer 0 is "Default",
 // the others are unnamed, and every layer collides with every layer.
@@ -71,12 +72,25 @@ class LayerSettings {
     /// @return the mask of the layers that collide with this one. @throws PhysicsError on a bad layer
     std::uint32_t collisionMask(int layer) const;
 
+    // triggers
+
+    /// @return true when a trigger on one of the layers reports colliders on the other: they collide and
+    ///         the pair is not among the trigger-ignored ones. @throws PhysicsError on a bad layer
+    bool triggers(int a, int b) const;
+    /// Let triggers on a report colliders on b and the other way round, or not; solid pairs of the two
+    /// layers are left as they are. @throws PhysicsError on a bad layer
+    void setTriggers(int a, int b, bool report);
+    /// @return the mask of the layers whose colliders a trigger on this layer reports (within
+    ///         collisionMask). @throws PhysicsError on a bad layer
+    std::uint32_t triggerMask(int layer) const;
+
     /// @return true when every name and every matrix entry are the same
     friend bool operator==(const LayerSettings&, const LayerSettings&) = default;
 
   private:
     std::array<std::string, kLayerCount> names_;
-    std::array<std::uint32_t, kLayerCount> masks_; ///< row of the matrix per layer
+    std::array<std::uint32_t, kLayerCount> masks_;        ///< row of the matrix per layer
+    std::array<std::uint32_t, kLayerCount> triggerMasks_; ///< row of the trigger matrix per layer
 };
 
 } // namespace engine::physics

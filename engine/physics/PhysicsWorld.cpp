@@ -35,9 +35,11 @@ constexpr float kSolidContactOffset = 0.01f;
 constexpr float kTriggerContactOffset = 0.0f;
 constexpr float kMaxRayLength = 1.0e5f;
 constexpr float kFriction = 0.5f;
-// Bullet's speeds below which a body counts as resting (it sleeps after 2 s of rest).
+// Bullet's speeds below which a body counts as resting (it sleeps after 2 s of rest, Bullet's
+// gDeactivationTime).
 constexpr float kLinearSleepSpeed = 0.8f;
 constexpr float kAngularSleepSpeed = 1.0f;
+constexpr float kSleepTime = 2.0f;
 // How far around a change sleeping bodies wake (beyond the changed object's box).
 constexpr float kWakeMargin = 0.05f;
 // A body with no solid collider still needs some inertia to turn: that of a 0.5 m sphere.
@@ -69,6 +71,20 @@ struct ColliderRecord {
     std::unique_ptr<btCollisionObject> object; ///< own object: triggers and colliders with no body
     Link link = Link::None;
     int child = -1; ///< index in the body's compound when a solid part of a body
+    /// The pose in Bullet's form, worked out when the pose changes (placeTriggers places a body's triggers
+    /// every step).
+    btTransform local;
+    Pose localOf;
+    bool localKnown = false;
+
+    const btTransform& localTransform() {
+        if (!localKnown || !(localOf == pose)) {
+            local = toBt(pose);
+            localOf = pose;
+            localKnown = true;
+        }
+        return local;
+    }
 };
 
 struct BodyRecord {
@@ -85,9 +101,12 @@ struct BodyRecord {
     std::vector<std::uint32_t> joints;    ///< slots of the joints it takes part in
 
     // per step
-    glm::vec3 stepVelocity{0.0f}; ///< linear velocity at the start of the step, for contact events
-    bool asleepAtStart = false;   ///< a dynamic body that was asleep when the last step began
-    btTransform stepStart;        ///< its pose when the last step began (where contacts were looked for)
+    glm::vec3 stepVelocity{0.0f};         ///< linear velocity at the start of the step, for contact events
+    bool asleepAtStart = false;           ///< a dynamic body that was asleep when the last step began
+    float sleepSpeed = kLinearSleepSpeed; ///< its resting speed limit (setSleepRule)
+    float sleepTime = kSleepTime;         ///< how long it rests before it sleeps (setSleepRule)
+    int solverIterations = 0;             ///< the solver's passes over its island, 0: the world's (10)
+    btTransform stepStart; ///< its pose when the last step began (where contacts were looked for)
 
     /// The one solid collider, posed at the body's origin, is the body's shape (no compound).
     bool direct = false;
@@ -239,6 +258,22 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
     }
 };
 
+/// Bullet's solver, but an island whose every moving body asks for fewer passes (setSolverIterations) is
+/// solved with that many; every other island with Bullet's ten. The world solves each island on its own
+/// (no batches of small islands): the same numbers as batched, since no row of one island touches a body
+/// of another.
+class IslandSolver final : public btSequentialImpulseConstraintSolver {
+  public:
+    explicit IslandSolver(const WorldImpl& world) : world_(world) {}
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                        btDispatcher* dispatcher) override;
+
+  private:
+    const WorldImpl& world_;
+};
+
 struct WorldImpl {
     explicit WorldImpl(const LayerSettings& layerSettings);
     ~WorldImpl();
@@ -269,6 +304,11 @@ struct WorldImpl {
     void unlinkObject(ColliderRecord& collider);
     void updateAabb(ColliderRecord& collider);
     void flushProxies();
+    /// @return the broadphase mask of a collider's own object: the layers it collides with, for a
+    ///         trigger only those it reports (LayerSettings::triggerMask)
+    std::uint32_t maskOf(const ColliderRecord& collider) const {
+        return collider.trigger ? layers.triggerMask(collider.layer) : layers.collisionMask(collider.layer);
+    }
     static void staticAabb(const btCollisionObject& object, btVector3& min, btVector3& max);
     void linkObject(std::uint32_t colliderSlot, const btTransform& transform, bool moving);
     void applyKind(BodyRecord& body);
@@ -286,8 +326,11 @@ struct WorldImpl {
     void wakeSleepers();
     void updateJoint(std::uint32_t jointSlot);
     /// @return true when the body may stay out of Bullet's world: not dynamic, no solid part that collides
-    ///         with any layer, no joint at work on it
+    ///         with a layer that holds a collider, no joint at work on it
     bool wantsInert(const BodyRecord& body) const;
+    /// A collider is on this layer: the first one on it brings into Bullet's world the inert bodies that
+    /// collide with it.
+    void occupyLayer(int layer);
     /// Put the body into Bullet's world or take it out, as wantsInert says.
     void relink(BodyRecord& body);
     /// An inert kinematic body: apply the steps taken since it was last settled, as Bullet's own
@@ -319,7 +362,7 @@ struct WorldImpl {
     btDefaultCollisionConfiguration configuration{collisionPools()};
     Dispatcher dispatcher{&configuration, *this};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    IslandSolver solver{*this};
     DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     // records (colliders before bodies: a body's compound goes before the shapes it points to)
@@ -345,7 +388,10 @@ struct WorldImpl {
     std::vector<internal::Touch> touches;
     std::vector<internal::Touch> triggerTouches; ///< found by testTriggerPair during the step
     std::uint64_t stepCount = 0;                 ///< steps taken
-    float lastDt = 0.0f;                         ///< the length of the last step
+    /// The layers that have held a collider (of any kind, enabled or not) in this world: a body whose solid
+    /// parts collide with none of them can touch nothing, whatever the matrix says of the other layers.
+    std::uint32_t occupiedLayers = 0;
+    float lastDt = 0.0f; ///< the length of the last step
 };
 
 } // namespace internal
@@ -488,6 +534,12 @@ internal::WorldImpl::WorldImpl(const LayerSettings& layerSettings) : layers(laye
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static objects sleep and keep their bounds until moved from outside (then updated explicitly).
     world.setForceUpdateAllAabbs(false);
+    // A moving object's broadphase box reaches its own half size further in the direction it moves (Bullet's
+    // velocity prediction, off by default): a stick piece running at 8 m/s leaves its box every third step
+    // instead of every step, and each time it leaves it is tested against both broadphase trees. Only
+    // candidate pairs come sooner and stay longer; what touches is decided by the narrow phase as before.
+    broadphase.m_prediction = 1.0f;
+    world.getSolverInfo().m_minimumSolverBatchSize = 1; // each island on its own (see IslandSolver)
     gCompoundChildShapePairCallback = &childShapesMayTouch;
     gCompoundCompoundChildShapePairCallback = &childShapesMayTouch;
 }
@@ -637,10 +689,9 @@ void internal::WorldImpl::flushProxies() {
         btVector3 min;
         btVector3 max;
         staticAabb(object, min, max);
-        object.setBroadphaseHandle(
-            broadphase.createProxy(min, max, object.getCollisionShape()->getShapeType(), &object,
-                                   static_cast<int>(layerBit(collider.layer)),
-                                   static_cast<int>(layers.collisionMask(collider.layer)), &dispatcher));
+        object.setBroadphaseHandle(broadphase.createProxy(
+            min, max, object.getCollisionShape()->getShapeType(), &object,
+            static_cast<int>(layerBit(collider.layer)), static_cast<int>(maskOf(collider)), &dispatcher));
         collider.link = Link::Broadphase;
     }
     pendingProxies.clear();
@@ -677,7 +728,7 @@ void internal::WorldImpl::linkObject(std::uint32_t colliderSlot, const btTransfo
     object.forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (moving) {
         world.addCollisionObject(&object, static_cast<int>(layerBit(collider.layer)),
-                                 static_cast<int>(layers.collisionMask(collider.layer)));
+                                 static_cast<int>(maskOf(collider)));
         collider.link = Link::World;
     } else {
         // Static objects live in the broadphase only: Bullet walks the world's object list several times
@@ -793,9 +844,9 @@ void internal::WorldImpl::applySleepThresholds(BodyRecord& body) {
             toBt(collider.pose.position) + quatRotate(toBt(glm::normalize(collider.pose.rotation)), centre);
         reach = std::max(reach, offset.length() + radius);
     }
-    const float angular =
-        reach > 0.0f ? std::max(kAngularSleepSpeed, kLinearSleepSpeed / reach) : kAngularSleepSpeed;
-    body.rigid->setSleepingThresholds(kLinearSleepSpeed, angular);
+    const float least = kAngularSleepSpeed * (body.sleepSpeed / kLinearSleepSpeed);
+    const float angular = reach > 0.0f ? std::max(least, body.sleepSpeed / reach) : least;
+    body.rigid->setSleepingThresholds(body.sleepSpeed, angular);
 }
 
 void internal::WorldImpl::applyGravity(BodyRecord& body) {
@@ -842,7 +893,7 @@ void internal::WorldImpl::placeTriggers(BodyRecord& body, const btTransform& tra
     for (const auto slot : body.colliders) {
         ColliderRecord& collider = colliders[slot];
         if (collider.link == Link::None) continue;
-        const btTransform placed = transform * toBt(collider.pose);
+        const btTransform placed = transform * collider.localTransform();
         collider.object->setWorldTransform(placed);
         collider.object->setInterpolationWorldTransform(placed);
         if (updateAabbs) updateAabb(collider);
@@ -912,9 +963,16 @@ void internal::WorldImpl::updateJoint(std::uint32_t jointSlot) {
 }
 
 bool internal::WorldImpl::wantsInert(const BodyRecord& body) const {
-    if (body.kind == BodyKind::Dynamic || body.mask != 0) return false;
+    if (body.kind == BodyKind::Dynamic || (body.mask & occupiedLayers) != 0) return false;
     return std::none_of(body.joints.begin(), body.joints.end(),
                         [this](std::uint32_t joint) { return joints[joint].active; });
+}
+
+void internal::WorldImpl::occupyLayer(int layer) {
+    if ((occupiedLayers & layerBit(layer)) != 0) return;
+    occupiedLayers |= layerBit(layer);
+    for (auto& body : bodies)
+        if (body.alive && body.inert && (body.mask & layerBit(layer)) != 0) relink(body);
 }
 
 void internal::WorldImpl::relink(BodyRecord& body) {
@@ -986,6 +1044,34 @@ void internal::WorldImpl::blockEvents(std::uint32_t colliderSlot) {
     blocked.push_back(colliderSlot);
 }
 
+btScalar internal::IslandSolver::solveGroup(btCollisionObject** bodies, int numBodies,
+                                            btPersistentManifold** manifolds, int numManifolds,
+                                            btTypedConstraint** constraints, int numConstraints,
+                                            const btContactSolverInfo& info, btIDebugDraw* debugDrawer,
+                                            btDispatcher* dispatcher) {
+    int passes = 0;
+    for (int i = 0; i < numBodies; ++i) {
+        const btCollisionObject& object = *bodies[i];
+        if (object.isStaticOrKinematicObject()) continue;
+        const int slot = object.getUserIndex2();
+        const int asked = slot >= 0 ? world_.bodies[slot].solverIterations : 0;
+        if (asked <= 0) {
+            passes = info.m_numIterations;
+            break;
+        }
+        passes = std::max(passes, asked);
+    }
+    if (passes <= 0 || passes >= info.m_numIterations)
+        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
+                                                               constraints, numConstraints, info, debugDrawer,
+                                                               dispatcher);
+    btContactSolverInfo fewer = info;
+    fewer.m_numIterations = passes;
+    return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
+                                                           constraints, numConstraints, fewer, debugDrawer,
+                                                           dispatcher);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // WorldImpl: stepping
 
@@ -1003,6 +1089,12 @@ void internal::WorldImpl::prepareBodies(float dt) {
             // wakes it).
             const bool asleep = body.rigid->getActivationState() == ISLAND_SLEEPING;
             if (!asleep || !body.asleepAtStart) placeTriggers(body, body.rigid->getWorldTransform(), false);
+            // Bullet adds the step to a resting body's rest time and puts it to sleep past its own 2 s; a
+            // body that sleeps sooner has its rest counted faster, from its second resting step on (a
+            // step above the limits sets it back to 0 as ever).
+            if (body.sleepTime != kSleepTime && !asleep && body.rigid->getDeactivationTime() > 0.0f)
+                body.rigid->setDeactivationTime(body.rigid->getDeactivationTime() +
+                                                dt * (gDeactivationTime / body.sleepTime - 1.0f));
             body.asleepAtStart = asleep;
             body.stepVelocity = toGlm(body.rigid->getLinearVelocity());
             break;
@@ -1082,6 +1174,7 @@ void internal::WorldImpl::testTriggerPair(const btCollisionObject& object0,
                             const ColliderRecord& c0 = colliders[slot0];
                             const ColliderRecord& c1 = colliders[slot1];
                             if (!c0.trigger && !c1.trigger) return;
+                            if (!layers.triggers(c0.layer, c1.layer)) return;
                             btVector3 min1, max1;
                             shape1.getAabb(t1, min1, max1);
                             if (!TestAabbAgainstAabb2(min0, max0, min1, max1)) return;
@@ -1387,6 +1480,20 @@ void PhysicsWorld::setUseGravity(BodyId id, bool useGravity) {
     impl_->wake(body);
 }
 
+void PhysicsWorld::setSleepRule(BodyId id, float speed, float seconds) {
+    if (!std::isfinite(speed) || speed <= 0.0f || !std::isfinite(seconds) || seconds <= 0.0f)
+        throw PhysicsError(fmt::format("sleep speed {} and time {} must be finite and > 0", speed, seconds));
+    BodyRecord& body = impl_->bodyAt(id);
+    body.sleepSpeed = speed;
+    body.sleepTime = seconds;
+    impl_->applySleepThresholds(body);
+}
+
+void PhysicsWorld::setSolverIterations(BodyId id, int iterations) {
+    if (iterations < 0) throw PhysicsError(fmt::format("solver iterations {} must be 0 or more", iterations));
+    impl_->bodyAt(id).solverIterations = iterations;
+}
+
 void PhysicsWorld::setDamping(BodyId id, float linear, float angular) {
     if (!std::isfinite(linear) || !std::isfinite(angular)) throw PhysicsError("damping must be finite");
     BodyRecord& body = impl_->bodyAt(id);
@@ -1556,6 +1663,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDesc& desc) {
     collider.baked.shape->setUserIndex(static_cast<int>(slot));
     ++impl_->liveColliders;
     if (collider.body != kNone) impl_->bodies[collider.body].colliders.push_back(slot);
+    impl_->occupyLayer(desc.layer);
     impl_->rebuild(slot);
     return {slot, collider.generation};
 }
@@ -1708,6 +1816,7 @@ void PhysicsWorld::setLayer(ColliderId id, int layer) {
     ColliderRecord& collider = impl_->colliderAt(id);
     if (collider.layer == layer) return;
     collider.layer = layer;
+    impl_->occupyLayer(layer);
     impl_->rebuild(id.slot);
 }
 

@@ -97,6 +97,16 @@ class PhysicsWorld {
     ///         about 2 s below Bullet's speed thresholds; teleport, velocity, forces, impulses, a contact
     ///         with a moving body and any change of a collider wake it.
     bool isSleeping(BodyId body) const;
+    /// How still a dynamic body must stay, and for how long, before it falls asleep: no point of it faster
+    /// than `speed` m/s (by default 0.8; its turning limit follows from its reach, see docs/physics.md) for
+    /// `seconds` (by default 2). Kept across changes of kind.
+    /// @throws PhysicsError for a speed or a time that is not finite and positive
+    void setSleepRule(BodyId body, float speed, float seconds);
+    /// How many passes the solver makes over the body's island (its joints and contacts) each step: an
+    /// island whose every dynamic body asks for fewer than the world's 10 gets the most any of them asks
+    /// for; 0 (the default) asks for the world's.
+    /// @throws PhysicsError for a negative count
+    void setSolverIterations(BodyId body, int iterations);
 
     // body motion
 

@@ -45,8 +45,13 @@ void Rotator::lateUpdate() {
 }
 
 void Rotator::Rotate() {
-    const glm::quat step =
-        engine::eulerToQuat(_torqueVector * _calculatedSpeed * speedFactor * engine::Time::deltaTime());
+    const glm::vec3 turn = _torqueVector * _calculatedSpeed * speedFactor * engine::Time::deltaTime();
+    if (!_hasStep || turn != _lastTurn) {
+        _lastStep = engine::eulerToQuat(turn);
+        _lastTurn = turn;
+        _hasStep = true;
+    }
+    const glm::quat step = _lastStep;
     engine::Transform& t = transform();
     // A body follows its transform's pose at its next physics step: turning the pose is turning the body.
     // Either way the turn is about the object's own axes.

@@ -6,6 +6,7 @@
 #include "game/animation/UpdateType.h"
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 class Rigidbody;
@@ -46,6 +47,11 @@ class Rotator : public engine::Component {
     float _calculatedSpeed = 0;
     glm::vec3 _torqueVector{0, 0, 0};
     engine::Ref<engine::Rigidbody> _rigidbody;
+    // The last turn in degrees and its quaternion: ticks of equal length (every headless frame) turn by the
+    // same step, worked out once.
+    glm::vec3 _lastTurn{0, 0, 0};
+    glm::quat _lastStep{1, 0, 0, 0};
+    bool _hasStep = false;
 };
 
 } // namespace Zemra::Common

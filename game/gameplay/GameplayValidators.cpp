@@ -93,6 +93,19 @@ std::vector<std::string> CheckLevelForRun(const std::string& sceneName, engine::
         if (s->passengers.thrownPassengers.value == 0)
             errors.push_back(asset + "passengers.thrownPassengers: expected a layer mask naming at least one "
                                      "layer (where thrown passengers go), found none");
+        if (!(s->passengers.thrownSleepSpeed > 0) || !std::isfinite(s->passengers.thrownSleepSpeed))
+            errors.push_back(asset + fmt::format("passengers.thrownSleepSpeed: expected a speed above 0 (m/s "
+                                                 "below which a thrown passenger's limbs rest), found {}",
+                                                 s->passengers.thrownSleepSpeed));
+        if (!(s->passengers.thrownSleepTime > 0) || !std::isfinite(s->passengers.thrownSleepTime))
+            errors.push_back(asset +
+                             fmt::format("passengers.thrownSleepTime: expected a time above 0 (seconds "
+                                         "of rest before a thrown passenger sleeps), found {}",
+                                         s->passengers.thrownSleepTime));
+        if (s->passengers.thrownSolverIterations < 0)
+            errors.push_back(asset + fmt::format("passengers.thrownSolverIterations: expected 0 (the physics "
+                                                 "world's count) or more solver passes, found {}",
+                                                 s->passengers.thrownSolverIterations));
         if (!(s->road.width > 0))
             errors.push_back(asset + fmt::format("road.width: expected a width above 0, found {}; the player "
                                                  "could not steer",

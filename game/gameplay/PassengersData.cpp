@@ -10,7 +10,10 @@ void PassengersData::describe(engine::Fields<PassengersData>& f) {
         .field("kickOutMaxForce", &PassengersData::kickOutMaxForce)
         .field("forwardMinForce", &PassengersData::forwardMinForce)
         .field("forwardMaxForce", &PassengersData::forwardMaxForce)
-        .field("thrownPassengers", &PassengersData::thrownPassengers);
+        .field("thrownPassengers", &PassengersData::thrownPassengers)
+        .field("thrownSleepSpeed", &PassengersData::thrownSleepSpeed)
+        .field("thrownSleepTime", &PassengersData::thrownSleepTime)
+        .field("thrownSolverIterations", &PassengersData::thrownSolverIterations);
 }
 
 } // namespace Zemra::Gameplay

@@ -20,6 +20,9 @@ struct PassengersData {
     glm::vec3 forwardMinForce{0.0f};
     glm::vec3 forwardMaxForce{0.0f};
     engine::LayerMask thrownPassengers;
+    float thrownSleepSpeed = 1.0f;  ///< m/s: a thrown passenger's limbs rest below this speed
+    float thrownSleepTime = 0.5f;   ///< seconds of rest before a thrown passenger's limbs sleep
+    int thrownSolverIterations = 4; ///< solver passes over thrown riders' islands (0: the physics world's)
     static void describe(engine::Fields<PassengersData>& f);
 };
 

@@ -15,6 +15,8 @@
 #include "game/utilities/GameplaySugar.h"
 #include "game/utilities/ZMath.h"
 
+#include <cmath>
+
 namespace Zemra {
 
 using Gameplay::GameplaySettings;
@@ -82,8 +84,15 @@ void Passenger::ApplyKickForce(const Gameplay::PassengersData& s, bool isForward
     Doll* model = _connectedModel.get();
     if (!model) return;
     model->transform().setParent(nullptr, true);
-    for (engine::Rigidbody* body : model->gameObject().getComponentsInChildren<engine::Rigidbody>(true))
+    // Thrown riders are decoration: they may fall asleep sooner than other bodies (docs/physics.md). Settings
+    // out of range are reported by the validators; the limbs then keep the default rule.
+    const bool sleepRule = s.thrownSleepSpeed > 0 && std::isfinite(s.thrownSleepSpeed) &&
+                           s.thrownSleepTime > 0 && std::isfinite(s.thrownSleepTime);
+    for (engine::Rigidbody* body : model->gameObject().getComponentsInChildren<engine::Rigidbody>(true)) {
+        if (sleepRule) body->setSleepRule(s.thrownSleepSpeed, s.thrownSleepTime);
+        if (s.thrownSolverIterations >= 0) body->setSolverIterations(s.thrownSolverIterations);
         body->AddForce(force, engine::ForceMode::Impulse);
+    }
 }
 
 void Passenger::SetLayerRecursively(engine::SceneObject* object, engine::LayerMask layerMask) {

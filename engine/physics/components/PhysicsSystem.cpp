@@ -225,6 +225,9 @@ physics::BodyId PhysicsSystem::ensureBody(Rigidbody& b) {
         d.angularDamping = std::clamp(b.angularDrag, 0.0f, 1.0f);
         d.userData = keyOf(b);
         b.id_ = world_->createBody(d);
+        if (b.sleepSpeed != 0.8f || b.sleepTime != 2.0f)
+            world_->setSleepRule(b.id_, b.sleepSpeed, b.sleepTime);
+        if (b.solverIterations != 0) world_->setSolverIterations(b.id_, b.solverIterations);
         b.kinematicSent_ = b.isKinematic;
         b.stamp_ = chainStamp(b.transform());
         b.sentPose_ = b.nowPose_ = d.pose;
@@ -674,6 +677,23 @@ void Rigidbody::setKinematic(bool kinematic) {
             hasPath_ = false;
             stamp_ = 0; // the next step moves it to its transform's pose
         }
+    }
+}
+
+void Rigidbody::setSleepRule(float speed, float seconds) {
+    sleepSpeed = speed;
+    sleepTime = seconds;
+    if (auto* s = PhysicsSystem::current()) {
+        physics::BodyId id = s->ensureBody(*this);
+        if (id.valid()) s->world().setSleepRule(id, speed, seconds);
+    }
+}
+
+void Rigidbody::setSolverIterations(int iterations) {
+    solverIterations = iterations;
+    if (auto* s = PhysicsSystem::current()) {
+        physics::BodyId id = s->ensureBody(*this);
+        if (id.valid()) s->world().setSolverIterations(id, iterations);
     }
 }
 

@@ -32,9 +32,18 @@ class Rigidbody : public Component {
     bool isKinematic = false;  ///< followed every physics step (setKinematic switches at once)
     float drag = 0.0f;         ///< fraction of velocity lost per second (0..1); read when the body is made
     float angularDrag = 0.05f; ///< as drag, for angular velocity
+    float sleepSpeed = 0.8f;   ///< m/s: resting means no point faster than this; read when the body is made
+    float sleepTime = 2.0f;    ///< seconds of rest before the body falls asleep; read when the body is made
+    int solverIterations = 0;  ///< the solver's passes over its island (0: the world's); read when made
 
     /// Switch between kinematic and dynamic at run time, making the physics body if needed.
     void setKinematic(bool kinematic);
+    /// Set sleepSpeed and sleepTime and hand them to the physics body at once (making it if needed).
+    /// @throws physics::PhysicsError for a value that is not finite and positive
+    void setSleepRule(float speed, float seconds);
+    /// Set solverIterations and hand it to the physics body at once (making it if needed); see
+    /// physics::PhysicsWorld::setSolverIterations. @throws physics::PhysicsError for a negative count
+    void setSolverIterations(int iterations);
     /// @return m/s; before the body exists, the velocity set for it (else 0)
     glm::vec3 velocity() const;
     /// Set the velocity in m/s; before the body exists it is kept and given to the body when made.

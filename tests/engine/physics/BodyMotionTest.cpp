@@ -150,6 +150,53 @@ TEST(BodyMotion, RestingBodiesSleepWithTheirContactsAndWakeWhenDisturbed) {
     EXPECT_LT(world.pose(box).position.y, rest.position.y - 0.1f);
 }
 
+// How long a body that is put down at rest takes to fall asleep, and whether a slow drift counts as rest,
+// by its sleep rule.
+struct SleepRow {
+    const char* name;
+    float speed;   ///< setSleepRule's speed (0: the default rule)
+    float seconds; ///< setSleepRule's time
+    float drift;   ///< m/s the body is kept sliding at (no gravity, no ground)
+    int earliest;  ///< it sleeps after at least this many steps
+    int latest;    ///< and at most this many (-1: never within 300)
+};
+
+// clang-format off
+const SleepRow kSleepRows[] = {
+    {"default: 2 s of rest",              0.0f, 0.0f, 0.0f, 100, 104},
+    {"half a second of rest",             0.8f, 0.5f, 0.0f, 25, 29},
+    {"drifting at 1 m/s is no rest",      0.0f, 0.0f, 1.0f, -1, -1},
+    {"a faster limit takes the drift",    1.5f, 0.5f, 1.0f, 25, 29},
+};
+// clang-format on
+
+TEST(BodyMotion, ABodySleepsAfterTheRestItsRuleAsks) {
+    for (const auto& row : kSleepRows) {
+        SCOPED_TRACE(row.name);
+        PhysicsWorld world;
+        world.setGravity(glm::vec3(0.0f));
+        const BodyId box = test::makeBody(world, BodyKind::Dynamic, at(0.0f));
+        world.createCollider(test::boxAt(Pose{}, 0.5f, box));
+        if (row.speed > 0.0f) world.setSleepRule(box, row.speed, row.seconds);
+        world.setLinearVelocity(box, {row.drift, 0.0f, 0.0f}); // undamped: it keeps drifting
+        int steps = 0;
+        while (steps < 300 && !world.isSleeping(box)) {
+            world.step(kStep);
+            ++steps;
+        }
+        if (row.latest < 0) {
+            EXPECT_FALSE(world.isSleeping(box));
+        } else {
+            EXPECT_GE(steps, row.earliest);
+            EXPECT_LE(steps, row.latest);
+        }
+    }
+    PhysicsWorld world;
+    const BodyId box = test::makeBody(world, BodyKind::Dynamic, at(0.0f));
+    EXPECT_THROW(world.setSleepRule(box, 0.0f, 1.0f), PhysicsError);
+    EXPECT_THROW(world.setSleepRule(box, 1.0f, -1.0f), PhysicsError);
+}
+
 TEST(BodyMotion, KinematicSweepPushesDynamicBodyButTeleportDoesNot) {
     for (const bool sweep : {true, false}) {
         SCOPED_TRACE(sweep ? "sweep" : "teleport");

@@ -44,6 +44,7 @@ const std::vector<std::string> kNothing(6, "");
 constexpr int kLayerA = 1;
 constexpr int kLayerB = 2;
 constexpr int kLayerC = 3;
+constexpr int kLayerD = 4; ///< its triggers ignore kLayerA
 
 const Party kBodilessSolid{Holder::None, false};
 const Party kBodilessTrigger{Holder::None, true};
@@ -77,6 +78,18 @@ const ContactRow kRows[] = {
      {Holder::Kinematic, true, kLayerA},
      {Holder::None, true, kLayerC},
      kTrigger},
+    {"a trigger on a layer whose triggers ignore the other's",
+     {Holder::Dynamic, false, kLayerA},
+     {Holder::None, true, kLayerD},
+     kNothing},
+    {"a body's trigger on a layer whose triggers ignore the other's",
+     {Holder::Kinematic, true, kLayerD},
+     {Holder::None, false, kLayerA},
+     kNothing},
+    {"solids of trigger-ignoring layers still collide",
+     {Holder::Kinematic, false, kLayerD},
+     {Holder::None, false, kLayerA},
+     kCollision},
     {"disabled collider", kKinematicSolid, kBodilessTrigger, kNothing, 0},
     {"disabling mid-overlap ends the contact",
      kKinematicSolid,
@@ -128,6 +141,7 @@ void move(PhysicsWorld& world, const Placed& placed, const Pose& pose) {
 TEST(ContactRule, PairsReportByKindLayerAndEnabledState) {
     LayerSettings layers;
     layers.setCollides(kLayerA, kLayerB, false);
+    layers.setTriggers(kLayerA, kLayerD, false);
     for (const auto& row : kRows) {
         SCOPED_TRACE(row.name);
         PhysicsWorld world(layers);
@@ -175,6 +189,38 @@ TEST(ContactRule, ABodyThatJumpsAwayEndsEveryContactAtOnce) {
             world.setPose(body, test::at(0.0f));
             EXPECT_EQ(test::kindsOf(world.step(0.02f)), "TriggerExit TriggerExit CollisionExit");
             EXPECT_EQ(test::kindsOf(world.step(0.02f)), "");
+        }
+    }
+}
+
+// A moving body whose layer meets only layers that hold nothing yet stays out of Bullet's world; the first
+// collider on such a layer must find it where it is, with the velocity of its motion, solid or trigger.
+TEST(ContactRule, ABodyAloneOnItsLayersMeetsAColliderMadeLater) {
+    for (const bool trigger : {true, false}) {
+        SCOPED_TRACE(trigger ? "trigger" : "solid");
+        LayerSettings layers;
+        for (int layer = 0; layer < LayerSettings::kLayerCount; ++layer)
+            layers.setCollides(kLayerA, layer, layer == kLayerB);
+        PhysicsWorld world(layers);
+        const BodyId runner = test::makeBody(world, BodyKind::Kinematic, at(0.0f));
+        ColliderDesc own = test::boxAt(Pose{}, 0.25f, runner);
+        own.layer = kLayerA;
+        const ColliderId runnerBox = world.createCollider(own);
+        for (int step = 1; step <= 5; ++step) {
+            world.setPose(runner, at(0.1f * static_cast<float>(step)));
+            EXPECT_EQ(kindsOf(world.step(0.02f)), "");
+        }
+        ColliderDesc gate = test::boxAt(at(0.5f), 0.5f);
+        gate.layer = kLayerB;
+        gate.isTrigger = trigger;
+        world.createCollider(gate);
+        world.setPose(runner, at(0.6f));
+        const auto events = world.step(0.02f);
+        EXPECT_EQ(kindsOf(events), trigger ? "TriggerEnter TriggerStay" : "CollisionEnter CollisionStay");
+        for (const auto& event : events) {
+            const glm::vec3 velocity =
+                event.a == runnerBox ? event.relativeVelocity : -event.relativeVelocity;
+            EXPECT_NEAR(velocity.x, 5.0f, 1e-3f);
         }
     }
 }

@@ -161,6 +161,66 @@ TEST(Joints, AJointWaitsWhileBothBodiesAreKinematicAndGoesWithARemovedBody) {
     EXPECT_LT(world.pose(child).position.y, y - 0.3f) << "free, it falls";
 }
 
+// A chain of six links hanging from a point of the world at x, knocked sideways; passes[i] is link i's
+// solver passes (0: the world's).
+std::vector<BodyId> hangChain(PhysicsWorld& world, float x, const std::vector<int>& passes) {
+    std::vector<BodyId> links;
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        const BodyId link = test::makeBody(world, BodyKind::Dynamic, at(x, -0.5f - static_cast<float>(i)));
+        world.createCollider(test::boxAt(Pose{}, 0.1f, link));
+        if (passes[i] > 0) world.setSolverIterations(link, passes[i]);
+        JointDesc desc;
+        desc.kind = JointKind::ConeTwist;
+        desc.body = link;
+        desc.frame.position = {0.0f, 0.5f, 0.0f};
+        if (i > 0) desc.connectedBody = links.back();
+        desc.connectedFrame.position = i > 0 ? glm::vec3(0.0f, -0.5f, 0.0f) : glm::vec3(x, 0.0f, 0.0f);
+        desc.swing1 = desc.swing2 = desc.twist = 1.0f;
+        world.createJoint(desc);
+        links.push_back(link);
+    }
+    world.addImpulse(links.back(), {3.0f, 0.0f, 1.0f});
+    return links;
+}
+
+/// @return the links' poses after a second of swinging (the world steps with whatever else it holds)
+std::vector<Pose> swing(PhysicsWorld& world, const std::vector<BodyId>& links) {
+    for (int step = 0; step < 50; ++step)
+        world.step(kJointStep);
+    std::vector<Pose> poses;
+    for (const BodyId link : links)
+        poses.push_back(world.pose(link));
+    return poses;
+}
+
+TEST(Joints, AnIslandIsSolvedWithTheMostPassesItsBodiesAskFor) {
+    const std::vector<int> byDefault(6, 0);
+    const std::vector<int> fewer(6, 2);
+    const std::vector<int> mixed{2, 2, 2, 0, 2, 2};
+    PhysicsWorld alone;
+    const auto reference = swing(alone, hangChain(alone, 0.0f, byDefault));
+    PhysicsWorld few;
+    const auto loose = swing(few, hangChain(few, 0.0f, fewer));
+    EXPECT_NE(loose, reference) << "two passes instead of ten";
+    PhysicsWorld oneAsksForAll;
+    EXPECT_EQ(swing(oneAsksForAll, hangChain(oneAsksForAll, 0.0f, mixed)), reference)
+        << "one link at the world's count";
+
+    // Two chains far apart in one world are two islands, each solved by its own count, exactly as alone.
+    PhysicsWorld both;
+    const auto tight = hangChain(both, 0.0f, byDefault);
+    const auto slack = hangChain(both, 30.0f, fewer);
+    swing(both, {});
+    PhysicsWorld slackAlone;
+    const auto slackReference = swing(slackAlone, hangChain(slackAlone, 30.0f, fewer));
+    for (std::size_t i = 0; i < tight.size(); ++i) {
+        EXPECT_EQ(both.pose(tight[i]), reference[i]);
+        EXPECT_EQ(both.pose(slack[i]), slackReference[i]);
+    }
+
+    EXPECT_THROW(alone.setSolverIterations(alone.createBody(BodyDesc{}), -1), PhysicsError);
+}
+
 TEST(Joints, BadDescriptionsAreRefused) {
     PhysicsWorld world;
     const BodyId a = test::makeBody(world, BodyKind::Dynamic, at(0.0f));

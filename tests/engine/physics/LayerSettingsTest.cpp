@@ -28,7 +28,8 @@ TEST(LayerSettings, DefaultNamesOnlyLayerZeroAndEverythingCollides) {
 TEST(LayerSettings, AssetNamesLayersAndIgnoresPairsBothWays) {
     const auto asset = nlohmann::json::parse(R"({
         "layers": ["Default", "", "Ground", "Player", "Stick", "Pickup"],
-        "ignore": [["Player", "Stick"], ["Stick", "Stick"]]
+        "ignore": [["Player", "Stick"], ["Stick", "Stick"]],
+        "ignoreTriggers": [["Pickup", "Ground"]]
     })");
     const LayerSettings layers = LayerSettings::fromJson(asset, "layers.json");
     EXPECT_EQ(layers.nameToLayer("Stick"), 4);
@@ -42,6 +43,14 @@ TEST(LayerSettings, AssetNamesLayersAndIgnoresPairsBothWays) {
     EXPECT_TRUE(layers.collides(2, 4));
     EXPECT_EQ(layers.collisionMask(4), kAllLayers & ~layerBit(3) & ~layerBit(4));
     EXPECT_EQ(layers.maskOf({"Ground", "Pickup"}), layerBit(2) | layerBit(5));
+    // Trigger-ignored pairs still collide as solids; triggers on either layer leave the other alone.
+    EXPECT_TRUE(layers.collides(2, 5));
+    EXPECT_FALSE(layers.triggers(2, 5));
+    EXPECT_FALSE(layers.triggers(5, 2));
+    EXPECT_TRUE(layers.triggers(5, 5));
+    EXPECT_FALSE(layers.triggers(3, 4)) << "a pair that does not collide does not trigger either";
+    EXPECT_EQ(layers.triggerMask(5), kAllLayers & ~layerBit(2));
+    EXPECT_EQ(layers.triggerMask(4), layers.collisionMask(4));
     EXPECT_THROW(layers.maskOf({"Water"}), PhysicsError);
 }
 
@@ -57,6 +66,9 @@ TEST(LayerSettings, BadAssetsNameFilePlaceAndExpectation) {
         {R"({"layers": ["Default", "Player"], "ignore": [["Player", "Player"], ["Playr", "Player"]]})",
          "/ignore/1/0", "unknown layer name \"Playr\""},
         {R"({"layers": ["Default", "Player"], "ignore": [["Player"]]})", "/ignore/0", "pair"},
+        {R"({"layers": ["Default", "Player"], "ignoreTriggers": [["Player", "Stick"]]})", "/ignoreTriggers/0/1",
+         "unknown layer name \"Stick\""},
+        {R"({"layers": ["Default"], "ignoreTriggers": {}})", "/ignoreTriggers", "array of [layer, layer] pairs"},
         {R"({"layers": ["Default", 7]})", "/layers/1", "string"},
         {R"({"layers": ["Default", "Player", "Ground", "Player"]})", "/layers/3", "used twice"},
         {R"({"layers": ["Default"], "colide": []})", "/colide", "unknown entry"},
