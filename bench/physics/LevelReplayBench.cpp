@@ -530,6 +530,7 @@ class PlainReplay {
 
     int group(int layer) const { return 1 << layer; }
     int mask(int layer) const { return static_cast<int>(layers().collisionMask(layer)); }
+    int triggerMask(int layer) const { return static_cast<int>(layers().triggerMask(layer)); }
 
     /// Rebuild the Bullet side of an object whose colliders or body changed.
     void rebuild(int o) {
@@ -567,7 +568,9 @@ class PlainReplay {
                     collider.own->setActivationState(DISABLE_DEACTIVATION);
                     bodyTriggers_.push_back(c);
                 }
-                world_.addCollisionObject(collider.own.get(), group(object.layer), mask(object.layer));
+                // A trigger meets only the layers it reports.
+                world_.addCollisionObject(collider.own.get(), group(object.layer),
+                                          collider.trigger ? triggerMask(object.layer) : mask(object.layer));
             }
         }
         if (object.hasBody) rebuildBody(o, active);
