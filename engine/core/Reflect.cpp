@@ -13,11 +13,18 @@ namespace engine {
 
 std::string ReadContext::place() const {
     std::string out;
-    for (const auto& s : path_) {
+    for (std::size_t i = 0; i < depth_; ++i) {
+        const std::string& s = path_[i];
         if (!out.empty() && s[0] != '[') out += '.';
         out += s;
     }
     return out;
+}
+
+void ReadContext::pushIndex(std::size_t i) {
+    char text[24];
+    const auto end = fmt::format_to_n(text, sizeof text, "[{}]", i).out;
+    push(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 std::string indexPlace(std::size_t i) {
@@ -177,7 +184,7 @@ void Codec<EventList>::read(const Json& j, EventList& out, ReadContext& ctx) {
     out.entries().clear();
     out.entries().resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-        ctx.push(indexPlace(i));
+        ctx.pushIndex(i);
         const Json& e = j[i];
         EventList::Entry* entry = &out.entries()[i];
         try {

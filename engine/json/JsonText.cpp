@@ -35,8 +35,12 @@ void JsonText::check(std::string_view text, const std::string& source) {
         const char c = text[i];
         if (c == '"') {
             // Skip the string; the parser checks what is inside.
-            for (++i; i < n && text[i] != '"'; ++i)
-                if (text[i] == '\\') ++i;
+            for (++i; i < n;) {
+                i = text.find_first_of("\"\\", i);
+                if (i == std::string_view::npos) i = n;
+                if (i >= n || text[i] == '"') break;
+                i += 2; // a backslash and the byte it escapes
+            }
             ++i;
         } else if (c == '[' || c == '{') {
             if (++depth > kMaxDepth)
@@ -47,9 +51,15 @@ void JsonText::check(std::string_view text, const std::string& source) {
             ++i;
         } else if (c == '-' || (c >= '0' && c <= '9')) {
             std::size_t start = i;
+            bool exponent = false;
             while (i < n && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-' ||
-                             text[i] == '+' || text[i] == '.' || text[i] == 'e' || text[i] == 'E'))
+                             text[i] == '+' || text[i] == '.' || text[i] == 'e' || text[i] == 'E')) {
+                exponent = exponent || text[i] == 'e' || text[i] == 'E';
                 ++i;
+            }
+            // Without an exponent, fewer than 309 digits always make a finite double: only the others
+            // need converting.
+            if (!exponent && i - start < 300) continue;
             const std::string number(text.substr(start, i - start));
             errno = 0;
             const double value = std::strtod(number.c_str(), nullptr);

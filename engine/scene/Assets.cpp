@@ -5,10 +5,13 @@
 #include "engine/log/Log.h"
 #include "engine/log/Utf8.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <map>
 #include <set>
-#include <sstream>
 
 #ifndef STICKRUN_DEFAULT_ASSETS_DIR
 #define STICKRUN_DEFAULT_ASSETS_DIR "assets"
@@ -133,14 +136,33 @@ std::string Assets::displayName(const fs::path& file) {
 }
 
 std::string Assets::readText(const fs::path& file) {
-    std::error_code ec;
-    if (fs::is_directory(file, ec))
+    // One open and one status for the file, then its bytes straight into the text: a scene load
+    // reads some sixty files.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw AssetError(displayName(file) + ": cannot be read (missing or not readable)");
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
         throw AssetError(displayName(file) + ": cannot be read (a folder, expected a file)");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(displayName(file) + ": cannot be read (missing or not readable)");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    }
+    std::string text;
+    std::size_t size = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+    text.resize(size + 1); // one byte more tells the end of the file from a file that grew
+    std::size_t got = 0;
+    for (;;) {
+        if (got == text.size()) text.resize(text.size() * 2);
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            throw AssetError(displayName(file) + ": cannot be read (missing or not readable)");
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return text;
 }
 
 Json Assets::readJson(const fs::path& file) {
