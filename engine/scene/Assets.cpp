@@ -177,8 +177,11 @@ Json Assets::readJson(const fs::path& file) {
 // ---- settings assets ----------------------------------------------------------------------------
 
 namespace {
-std::map<std::string, std::shared_ptr<void>>& cache() {
-    static std::map<std::string, std::shared_ptr<void>> c;
+/// Loaded settings assets by asset name, then by class name (looked up without making a key).
+using SettingsCache =
+    std::map<std::string, std::map<std::string, std::shared_ptr<void>, std::less<>>, std::less<>>;
+SettingsCache& cache() {
+    static SettingsCache c;
     return c;
 }
 
@@ -231,9 +234,8 @@ std::shared_ptr<void> SettingsAssets::loadOrThrow(const std::string& name, std::
     const ClassInfo* info = ClassRegistry::find(type);
     if (!info || !info->isSettings)
         throw AssetError("\"" + name + "\": the requested class is not a registered settings class");
-    std::string key = name + "#" + info->name;
-    auto it = cache().find(key);
-    if (it != cache().end()) return it->second;
+    if (auto byName = cache().find(name); byName != cache().end())
+        if (auto it = byName->second.find(info->name); it != byName->second.end()) return it->second;
 
     fs::path file = Assets::resolve(name, ".json");
     Json json = Assets::readJson(file);
@@ -263,7 +265,7 @@ std::shared_ptr<void> SettingsAssets::loadOrThrow(const std::string& name, std::
             throw AssetError(all);
         }
     }
-    cache()[key] = asset;
+    cache()[name][info->name] = asset;
     return asset;
 }
 
@@ -278,7 +280,7 @@ std::shared_ptr<void> SettingsAssets::load(const std::string& name, std::type_in
 
 std::shared_ptr<void> SettingsAssets::reload(const std::string& name, std::type_index type) {
     const ClassInfo* info = ClassRegistry::find(type);
-    if (info) cache().erase(name + "#" + info->name);
+    if (auto byName = cache().find(name); info && byName != cache().end()) byName->second.erase(info->name);
     return load(name, type);
 }
 
