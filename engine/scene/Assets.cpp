@@ -34,11 +34,19 @@ ResolvedRoot& resolvedRootCache() {
     static ResolvedRoot r;
     return r;
 }
+/// Folders below the resolved root found to be folders and no links, so that the next name in them
+/// looks at its own file only (a scene load resolves a hundred names in a few folders); emptied
+/// with the root.
+std::set<fs::path>& plainFolders() {
+    static std::set<fs::path> folders;
+    return folders;
+}
 } // namespace
 
 void Assets::setRoot(const fs::path& root) {
     rootPath() = root;
     resolvedRootCache() = {};
+    plainFolders().clear();
 }
 const fs::path& Assets::root() {
     return rootPath();
@@ -98,14 +106,17 @@ fs::path Assets::checkInside(const fs::path& file, const std::string& name) {
         plain = plain && part != ".." && part != "." && !part.empty();
     if (plain) {
         fs::path at = resolvedRoot();
-        for (const auto& part : rel) {
-            at /= part;
+        for (auto part = rel.begin(); part != rel.end(); ++part) {
+            at /= *part;
+            const bool folder = std::next(part) != rel.end();
+            if (folder && plainFolders().count(at)) continue;
             const fs::file_status status = fs::symlink_status(at, ec);
             if (ec || status.type() == fs::file_type::not_found) break; // the rest is missing: as written
             if (fs::is_symlink(status)) {
                 plain = false;
                 break;
             }
+            if (folder && fs::is_directory(status)) plainFolders().insert(at);
         }
         if (plain) return file;
     }
