@@ -23,8 +23,14 @@ std::string ReadContext::place() const {
 
 void ReadContext::pushIndex(std::size_t i) {
     char text[24];
-    const auto end = fmt::format_to_n(text, sizeof text, "[{}]", i).out;
-    push(std::string_view(text, static_cast<std::size_t>(end - text)));
+    char* at = text + sizeof text;
+    *--at = ']';
+    do {
+        *--at = static_cast<char>('0' + i % 10);
+        i /= 10;
+    } while (i > 0);
+    *--at = '[';
+    push(std::string_view(at, static_cast<std::size_t>(text + sizeof text - at)));
 }
 
 std::string indexPlace(std::size_t i) {

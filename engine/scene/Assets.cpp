@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <map>
 #include <set>
+#include <string_view>
 
 #ifndef STICKRUN_DEFAULT_ASSETS_DIR
 #define STICKRUN_DEFAULT_ASSETS_DIR "assets"
@@ -37,8 +38,8 @@ ResolvedRoot& resolvedRootCache() {
 /// Folders below the resolved root found to be folders and no links, so that the next name in them
 /// looks at its own file only (a scene load resolves a hundred names in a few folders); emptied
 /// with the root.
-std::set<fs::path>& plainFolders() {
-    static std::set<fs::path> folders;
+std::set<std::string, std::less<>>& plainFolders() {
+    static std::set<std::string, std::less<>> folders;
     return folders;
 }
 } // namespace
@@ -61,6 +62,29 @@ bool isInside(const fs::path& path, const fs::path& root) {
         if (p == path.end() || *p != *r) return false;
     }
     return true;
+}
+
+/// @return the part of file below the root when file is the root as written, "/" and parts that are
+/// neither empty, "." nor ".." (as every resolved name is); empty otherwise, and the caller then works
+/// it out part by part
+std::string_view plainBelowRoot(const fs::path& file) {
+    const std::string& f = file.native();
+    const std::string& r = rootPath().native();
+    std::size_t n = r.size();
+    if (n == 0 || f.size() <= n || f.compare(0, n, r) != 0) return {};
+    if (r.back() != '/') {
+        if (f[n] != '/') return {};
+        ++n;
+    }
+    const std::string_view rest = std::string_view(f).substr(n);
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = rest.find('/', start);
+        const std::string_view part =
+            rest.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (part.empty() || part == "." || part == "..") return {};
+        if (slash == std::string_view::npos) return rest;
+        start = slash + 1;
+    }
 }
 
 /// @return the assets folder as the file system sees it (links followed); kept once the folder exists
@@ -100,6 +124,29 @@ fs::path Assets::checkInside(const fs::path& file, const std::string& name) {
     // looked at, one status each, from the resolved root. A link among them, or a file named some
     // other way, is resolved in full and compared with the resolved folder, part by part.
     std::error_code ec;
+    if (const std::string_view below = plainBelowRoot(file); !below.empty()) {
+        // The same walk as below, on the text of the path.
+        std::string at = resolvedRoot().native();
+        bool plain = true;
+        for (std::size_t start = 0;;) {
+            const std::size_t slash = below.find('/', start);
+            if (at.empty() || at.back() != '/') at += '/';
+            at += below.substr(start, slash == std::string_view::npos ? slash : slash - start);
+            const bool folder = slash != std::string_view::npos;
+            if (!folder || !plainFolders().count(at)) {
+                const fs::file_status status = fs::symlink_status(at, ec);
+                if (ec || status.type() == fs::file_type::not_found) break; // the rest is missing: as written
+                if (fs::is_symlink(status)) {
+                    plain = false;
+                    break;
+                }
+                if (folder && fs::is_directory(status)) plainFolders().insert(at);
+            }
+            if (!folder) break;
+            start = slash + 1;
+        }
+        if (plain) return file;
+    }
     const fs::path rel = file.lexically_relative(rootPath());
     bool plain = !rel.empty() && file.is_absolute() == rootPath().is_absolute();
     for (const auto& part : rel)
@@ -109,14 +156,14 @@ fs::path Assets::checkInside(const fs::path& file, const std::string& name) {
         for (auto part = rel.begin(); part != rel.end(); ++part) {
             at /= *part;
             const bool folder = std::next(part) != rel.end();
-            if (folder && plainFolders().count(at)) continue;
+            if (folder && plainFolders().count(at.native())) continue;
             const fs::file_status status = fs::symlink_status(at, ec);
             if (ec || status.type() == fs::file_type::not_found) break; // the rest is missing: as written
             if (fs::is_symlink(status)) {
                 plain = false;
                 break;
             }
-            if (folder && fs::is_directory(status)) plainFolders().insert(at);
+            if (folder && fs::is_directory(status)) plainFolders().insert(at.native());
         }
         if (plain) return file;
     }
@@ -133,6 +180,8 @@ fs::path Assets::checkInside(const fs::path& file, const std::string& name) {
 std::string Assets::displayName(const fs::path& file) {
     // A path written below the root names itself (no file system calls); others are compared as the
     // file system resolves them.
+    if (const std::string_view below = plainBelowRoot(file); !below.empty())
+        return Utf8::printable(std::string(below));
     const fs::path lexical = file.lexically_relative(rootPath());
     if (!lexical.empty() && file.is_absolute() == rootPath().is_absolute()) {
         bool below = true;
