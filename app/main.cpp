@@ -47,6 +47,17 @@ void prepareHeap() {
     char* const start = static_cast<char*>(sbrk(0));
     void* volatile block = std::malloc(256 << 10); // more than the heap holds free: it grows by the pad now
     std::free(block);
+    // What is allocated next comes from the start of the heap's free top; a block kept from there to the
+    // next 2 MiB boundary (never touched past its header) lets it start where a huge page can.
+    void* volatile probe = std::malloc(64);
+    const auto next = reinterpret_cast<std::uintptr_t>(probe);
+    std::free(probe);
+    constexpr std::uintptr_t kHuge = 2 << 20;
+    const std::uintptr_t boundary = (next + kHuge - 1) & ~(kHuge - 1);
+    if (boundary - next > 4096) {
+        void* volatile filler = std::malloc(boundary - next - 256);
+        static_cast<void>(filler);
+    }
     char* const end = static_cast<char*>(sbrk(0));
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
