@@ -72,6 +72,7 @@ int runHeadless(const Options& options) {
         if (options.record && !writeRecording(*options.record, recorded)) return finish(1, true);
         const int status = finish(0, true);
         if (autoplay) std::cout << "autoplay: " << report.summary() << "\n";
+        runtime.leaveWorldUnfreed(); // main leaves the process next
         return status;
     } catch (const std::exception& e) {
         // A bad build list, or a failure while running: the error goes into the report's log as well.

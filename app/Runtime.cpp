@@ -34,6 +34,16 @@ Runtime::Runtime(const Options& options, bool withRendering) : options_(options)
 
 Runtime::~Runtime() {
     closeModules(*this);
+#if !defined(__SANITIZE_ADDRESS__)
+    if (leaveWorldUnfreed_) {
+        // Freeing a level's objects and components one by one cost more than a tenth of a headless
+        // start-up; the process ends next.
+        for (auto& s : systems_)
+            static_cast<void>(s.release());
+        static_cast<void>(world_.release());
+        return;
+    }
+#endif
     // Systems go first: they let go of the components they know while those still exist.
     for (auto& s : systems_)
         world_->removeSystem(s.get());

@@ -36,12 +36,17 @@ class Runtime {
     /// Run one frame of dt seconds (or, with no dt, of exactly 1/60 s on the exact clock); the first
     /// frame after a scene opens also seeds the generator once per launch.
     void frame(std::optional<float> dt = std::nullopt);
+    /// For a process that ends right after this runtime (main.cpp's leave): the destructor still
+    /// closes the stores and the sound output, but leaves the world and the systems unfreed, as the
+    /// process leaves the caches. Sanitizer builds free everything all the same, for their leak check.
+    void leaveWorldUnfreed() { leaveWorldUnfreed_ = true; }
 
   private:
     Options options_;
     std::unique_ptr<engine::World> world_;
     std::vector<std::unique_ptr<engine::System>> systems_;
     bool seeded_ = false;
+    bool leaveWorldUnfreed_ = false;
 };
 
 } // namespace stickrun

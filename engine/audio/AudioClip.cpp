@@ -32,31 +32,47 @@ struct Format {
     std::int64_t frames = 0;
 };
 
-/// RIFF/WAVE: a "fmt " chunk of integer PCM (format 1, or 0xFFFE extensible) and a "data" chunk.
-Format readWav(std::span<const unsigned char> b, const std::string& file) {
+/// The bytes of a clip file read so far: the first `have` of its `total`.
+struct Bytes {
+    const unsigned char* data = nullptr;
+    std::size_t have = 0;
+    std::size_t total = 0;
+    /// Thrown by at() for bytes that were not read yet.
+    struct NotRead {};
+    /// @return the n bytes at offset; throws NotRead when they lie beyond those read
+    const unsigned char* at(std::size_t offset, std::size_t n) const {
+        if (offset + n > have) throw NotRead{};
+        return data + offset;
+    }
+};
+
+/// RIFF/WAVE: a "fmt " chunk of integer PCM (format 1, or 0xFFFE extensible) and a "data" chunk. Only the
+/// chunk headers and the format are looked at, so the samples need not have been read.
+Format readWav(const Bytes& b, const std::string& file) {
     auto fail = [&](const std::string& what) { return AssetError(file + ": not a PCM WAV clip: " + what); };
-    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+    if (b.total < 12 || std::memcmp(b.at(0, 4), "RIFF", 4) != 0 || std::memcmp(b.at(8, 4), "WAVE", 4) != 0)
         throw fail("expected the \"RIFF\"...\"WAVE\" header");
     Format f;
     int blockAlign = 0;
     bool haveFormat = false;
-    for (std::size_t at = 12; at + 8 <= b.size();) {
-        const unsigned char* chunk = b.data() + at;
+    for (std::size_t at = 12; at + 8 <= b.total;) {
+        const unsigned char* chunk = b.at(at, 8);
         std::uint32_t size = le32(chunk + 4);
         std::size_t body = at + 8;
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || body + 16 > b.size()) throw fail("the \"fmt \" chunk is cut short");
-            std::uint16_t kind = le16(b.data() + body);
+            if (size < 16 || body + 16 > b.total) throw fail("the \"fmt \" chunk is cut short");
+            const unsigned char* format = b.at(body, 16);
+            std::uint16_t kind = le16(format);
             if (kind != 1 && kind != 0xFFFE) throw fail("expected integer PCM samples (format 1)");
-            f.channels = le16(b.data() + body + 2);
-            f.sampleRate = static_cast<int>(le32(b.data() + body + 4));
-            blockAlign = le16(b.data() + body + 12);
+            f.channels = le16(format + 2);
+            f.sampleRate = static_cast<int>(le32(format + 4));
+            blockAlign = le16(format + 12);
             if (f.channels < 1 || f.sampleRate < 1 || blockAlign < 1)
                 throw fail("the \"fmt \" chunk gives no channels, rate or frame size");
             haveFormat = true;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (!haveFormat) throw fail("expected the \"fmt \" chunk before \"data\"");
-            std::size_t available = b.size() - body;
+            std::size_t available = b.total - body;
             f.frames = static_cast<std::int64_t>(std::min<std::size_t>(size, available) / blockAlign);
             return f;
         }
@@ -102,7 +118,7 @@ std::shared_ptr<const AudioClip> AudioClip::fromBytes(std::string name, std::fil
         f = readOgg(bytes, shown);
         clip->encoding_ = Encoding::OggVorbis;
     } else {
-        f = readWav(bytes, shown);
+        f = readWav(Bytes{bytes.data(), bytes.size(), bytes.size()}, shown);
         clip->encoding_ = Encoding::Wav;
     }
     clip->name_ = std::move(name);
@@ -125,14 +141,39 @@ std::shared_ptr<const AudioClip> AudioClip::load(const std::string& name) {
     if (!in)
         throw AssetError("the sound \"" + name + "\" is not a file of assets/ (looked for " +
                          Assets::displayName(file) + ")");
-    // Read at once (the file's size, then blocks for anything after it): a byte at a time cost more
-    // than the rest of the scene's clips together.
+    // A WAV clip's headers come first: its first block is read, and the rest only when the headers go on
+    // beyond it (or for Ogg, whose length is on its last page). A whole file is read at once (the file's
+    // size, then blocks for anything after it): a byte at a time cost more than the rest of the scene's
+    // clips together.
     std::error_code sizeError;
     const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
-    std::vector<unsigned char> bytes(sizeError ? 0 : static_cast<std::size_t>(size));
+    constexpr std::size_t kBlock = 4096;
+    std::vector<unsigned char> bytes(
+        sizeError ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, kBlock)));
     in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<std::size_t>(in.gcount()));
-    constexpr std::size_t kBlock = 4096;
+    if (!sizeError && bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) != 0) {
+        try {
+            auto clip = std::make_shared<AudioClip>();
+            const Format f = readWav(Bytes{bytes.data(), bytes.size(), static_cast<std::size_t>(size)},
+                                     Assets::displayName(file));
+            clip->encoding_ = Encoding::Wav;
+            clip->name_ = name;
+            clip->file_ = file;
+            clip->sampleRate_ = f.sampleRate;
+            clip->channels_ = f.channels;
+            clip->frames_ = f.frames;
+            cache()[name] = clip;
+            return clip;
+        } catch (const Bytes::NotRead&) {
+        }
+    }
+    if (!sizeError && bytes.size() < size) {
+        const std::size_t at = bytes.size();
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(reinterpret_cast<char*>(bytes.data() + at), static_cast<std::streamsize>(bytes.size() - at));
+        bytes.resize(at + static_cast<std::size_t>(in.gcount()));
+    }
     for (std::size_t got = in ? kBlock : 0; got == kBlock;) {
         const std::size_t at = bytes.size();
         bytes.resize(at + kBlock);

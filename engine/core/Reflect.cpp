@@ -13,11 +13,24 @@ namespace engine {
 
 std::string ReadContext::place() const {
     std::string out;
-    for (const auto& s : path_) {
+    for (std::size_t i = 0; i < depth_; ++i) {
+        const std::string& s = path_[i];
         if (!out.empty() && s[0] != '[') out += '.';
         out += s;
     }
     return out;
+}
+
+void ReadContext::pushIndex(std::size_t i) {
+    char text[24];
+    char* at = text + sizeof text;
+    *--at = ']';
+    do {
+        *--at = static_cast<char>('0' + i % 10);
+        i /= 10;
+    } while (i > 0);
+    *--at = '[';
+    push(std::string_view(at, static_cast<std::size_t>(text + sizeof text - at)));
 }
 
 std::string indexPlace(std::size_t i) {
@@ -177,7 +190,7 @@ void Codec<EventList>::read(const Json& j, EventList& out, ReadContext& ctx) {
     out.entries().clear();
     out.entries().resize(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-        ctx.push(indexPlace(i));
+        ctx.pushIndex(i);
         const Json& e = j[i];
         EventList::Entry* entry = &out.entries()[i];
         try {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <vector>
@@ -55,14 +56,22 @@ class ReadContext {
     virtual void error(const std::string& message) = 0;
     /// Enter a place for error messages ("objects[2].components[0].fields._speed"); a segment that
     /// starts with "[" joins without a dot.
-    void push(const std::string& segment) { path_.push_back(segment); }
+    void push(std::string_view segment) {
+        // The segments' strings stay for the next place entered at this depth, so a load that enters
+        // and leaves thousands of places allocates only for its deepest ones.
+        if (depth_ == path_.size()) path_.emplace_back();
+        path_[depth_++].assign(segment);
+    }
+    /// Enter the place of an array element ("[i]").
+    void pushIndex(std::size_t i);
     /// Leave the place entered last.
-    void pop() { path_.pop_back(); }
+    void pop() { --depth_; }
     /// @return the current place ("objects[2].fields._speed"; empty at the top)
     std::string place() const;
 
   private:
-    std::vector<std::string> path_;
+    std::vector<std::string> path_; ///< the first depth_ are the place
+    std::size_t depth_ = 0;
 };
 
 /// Reads a T from JSON: `static void read(const Json&, T&, ReadContext&)`, throwing FieldError for a
@@ -259,7 +268,7 @@ template <class T> struct Codec<std::vector<T>> {
         out.clear();
         out.resize(j.size());
         for (std::size_t i = 0; i < j.size(); ++i) {
-            ctx.push(indexPlace(i));
+            ctx.pushIndex(i);
             try {
                 readValue(j[i], out[i], ctx);
             } catch (const FieldError& e) {

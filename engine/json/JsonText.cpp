@@ -24,6 +24,32 @@ std::string JsonText::position(std::string_view text, std::size_t byte) {
     return fmt::format("line {}, column {}", line, column);
 }
 
+namespace {
+/// What the scan does at a byte: most bytes (spaces, letters, commas) it steps over.
+enum Class : unsigned char { kSkip, kQuote, kOpen, kClose, kNumber, kBackslash };
+/// The classes of the bytes outside strings (kQuote, kOpen, kClose, kNumber) and, for the bytes that end
+/// a run inside a string, kQuote and kBackslash.
+struct Classes {
+    unsigned char outside[256] = {};
+    unsigned char inside[256] = {};
+    constexpr Classes() {
+        outside[static_cast<unsigned char>('"')] = kQuote;
+        outside[static_cast<unsigned char>('[')] = outside[static_cast<unsigned char>('{')] = kOpen;
+        outside[static_cast<unsigned char>(']')] = outside[static_cast<unsigned char>('}')] = kClose;
+        outside[static_cast<unsigned char>('-')] = kNumber;
+        for (char c = '0'; c <= '9'; ++c)
+            outside[static_cast<unsigned char>(c)] = kNumber;
+        inside[static_cast<unsigned char>('"')] = kQuote;
+        inside[static_cast<unsigned char>('\\')] = kBackslash;
+    }
+};
+constexpr Classes kClasses;
+
+bool isNumberByte(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+} // namespace
+
 void JsonText::check(std::string_view text, const std::string& source) {
     auto fail = [&](std::size_t at, const std::string& what) {
         throw JsonTextError(fmt::format("{}: {}: {}", source, position(text, at), what));
@@ -31,33 +57,40 @@ void JsonText::check(std::string_view text, const std::string& source) {
     int depth = 0;
     std::size_t i = 0;
     const std::size_t n = text.size();
+    const char* bytes = text.data();
     while (i < n) {
-        const char c = text[i];
-        if (c == '"') {
-            // Skip the string; the parser checks what is inside.
-            for (++i; i < n && text[i] != '"'; ++i)
-                if (text[i] == '\\') ++i;
+        const Class c = static_cast<Class>(kClasses.outside[static_cast<unsigned char>(bytes[i])]);
+        if (c == kSkip) {
             ++i;
-        } else if (c == '[' || c == '{') {
+        } else if (c == kQuote) {
+            // Skip the string; the parser checks what is inside. A backslash skips the byte after it.
+            for (++i; i < n; ++i) {
+                const unsigned char at = kClasses.inside[static_cast<unsigned char>(bytes[i])];
+                if (at == kQuote) break;
+                if (at == kBackslash) ++i;
+            }
+            ++i;
+        } else if (c == kOpen) {
             if (++depth > kMaxDepth)
                 fail(i, fmt::format("arrays and objects nest deeper than {} levels", kMaxDepth));
             ++i;
-        } else if (c == ']' || c == '}') {
+        } else if (c == kClose) {
             --depth;
             ++i;
-        } else if (c == '-' || (c >= '0' && c <= '9')) {
+        } else {
             std::size_t start = i;
-            while (i < n && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-' ||
-                             text[i] == '+' || text[i] == '.' || text[i] == 'e' || text[i] == 'E'))
-                ++i;
+            bool exponent = false;
+            for (; i < n && isNumberByte(bytes[i]); ++i)
+                exponent = exponent || bytes[i] == 'e' || bytes[i] == 'E';
+            // Without an exponent, fewer than 309 digits always make a finite double: only the others
+            // need converting.
+            if (!exponent && i - start < 300) continue;
             const std::string number(text.substr(start, i - start));
             errno = 0;
             const double value = std::strtod(number.c_str(), nullptr);
             if (!std::isfinite(value) || (errno == ERANGE && std::fabs(value) > 1.0))
                 fail(start,
                      fmt::format("the number {} is beyond the range of numbers (about ±1.8e308)", number));
-        } else {
-            ++i;
         }
     }
 }

@@ -5,10 +5,14 @@
 #include "engine/log/Log.h"
 #include "engine/log/Utf8.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <map>
 #include <set>
-#include <sstream>
+#include <string_view>
 
 #ifndef STICKRUN_DEFAULT_ASSETS_DIR
 #define STICKRUN_DEFAULT_ASSETS_DIR "assets"
@@ -31,11 +35,19 @@ ResolvedRoot& resolvedRootCache() {
     static ResolvedRoot r;
     return r;
 }
+/// Folders below the resolved root found to be folders and no links, so that the next name in them
+/// looks at its own file only (a scene load resolves a hundred names in a few folders); emptied
+/// with the root.
+std::set<std::string, std::less<>>& plainFolders() {
+    static std::set<std::string, std::less<>> folders;
+    return folders;
+}
 } // namespace
 
 void Assets::setRoot(const fs::path& root) {
     rootPath() = root;
     resolvedRootCache() = {};
+    plainFolders().clear();
 }
 const fs::path& Assets::root() {
     return rootPath();
@@ -50,6 +62,29 @@ bool isInside(const fs::path& path, const fs::path& root) {
         if (p == path.end() || *p != *r) return false;
     }
     return true;
+}
+
+/// @return the part of file below the root when file is the root as written, "/" and parts that are
+/// neither empty, "." nor ".." (as every resolved name is); empty otherwise, and the caller then works
+/// it out part by part
+std::string_view plainBelowRoot(const fs::path& file) {
+    const std::string& f = file.native();
+    const std::string& r = rootPath().native();
+    std::size_t n = r.size();
+    if (n == 0 || f.size() <= n || f.compare(0, n, r) != 0) return {};
+    if (r.back() != '/') {
+        if (f[n] != '/') return {};
+        ++n;
+    }
+    const std::string_view rest = std::string_view(f).substr(n);
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = rest.find('/', start);
+        const std::string_view part =
+            rest.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (part.empty() || part == "." || part == "..") return {};
+        if (slash == std::string_view::npos) return rest;
+        start = slash + 1;
+    }
 }
 
 /// @return the assets folder as the file system sees it (links followed); kept once the folder exists
@@ -89,20 +124,46 @@ fs::path Assets::checkInside(const fs::path& file, const std::string& name) {
     // looked at, one status each, from the resolved root. A link among them, or a file named some
     // other way, is resolved in full and compared with the resolved folder, part by part.
     std::error_code ec;
+    if (const std::string_view below = plainBelowRoot(file); !below.empty()) {
+        // The same walk as below, on the text of the path.
+        std::string at = resolvedRoot().native();
+        bool plain = true;
+        for (std::size_t start = 0;;) {
+            const std::size_t slash = below.find('/', start);
+            if (at.empty() || at.back() != '/') at += '/';
+            at += below.substr(start, slash == std::string_view::npos ? slash : slash - start);
+            const bool folder = slash != std::string_view::npos;
+            if (!folder || !plainFolders().count(at)) {
+                const fs::file_status status = fs::symlink_status(at, ec);
+                if (ec || status.type() == fs::file_type::not_found) break; // the rest is missing: as written
+                if (fs::is_symlink(status)) {
+                    plain = false;
+                    break;
+                }
+                if (folder && fs::is_directory(status)) plainFolders().insert(at);
+            }
+            if (!folder) break;
+            start = slash + 1;
+        }
+        if (plain) return file;
+    }
     const fs::path rel = file.lexically_relative(rootPath());
     bool plain = !rel.empty() && file.is_absolute() == rootPath().is_absolute();
     for (const auto& part : rel)
         plain = plain && part != ".." && part != "." && !part.empty();
     if (plain) {
         fs::path at = resolvedRoot();
-        for (const auto& part : rel) {
-            at /= part;
+        for (auto part = rel.begin(); part != rel.end(); ++part) {
+            at /= *part;
+            const bool folder = std::next(part) != rel.end();
+            if (folder && plainFolders().count(at.native())) continue;
             const fs::file_status status = fs::symlink_status(at, ec);
             if (ec || status.type() == fs::file_type::not_found) break; // the rest is missing: as written
             if (fs::is_symlink(status)) {
                 plain = false;
                 break;
             }
+            if (folder && fs::is_directory(status)) plainFolders().insert(at.native());
         }
         if (plain) return file;
     }
@@ -119,6 +180,8 @@ fs::path Assets::checkInside(const fs::path& file, const std::string& name) {
 std::string Assets::displayName(const fs::path& file) {
     // A path written below the root names itself (no file system calls); others are compared as the
     // file system resolves them.
+    if (const std::string_view below = plainBelowRoot(file); !below.empty())
+        return Utf8::printable(std::string(below));
     const fs::path lexical = file.lexically_relative(rootPath());
     if (!lexical.empty() && file.is_absolute() == rootPath().is_absolute()) {
         bool below = true;
@@ -133,14 +196,33 @@ std::string Assets::displayName(const fs::path& file) {
 }
 
 std::string Assets::readText(const fs::path& file) {
-    std::error_code ec;
-    if (fs::is_directory(file, ec))
+    // One open and one status for the file, then its bytes straight into the text: a scene load
+    // reads some sixty files.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw AssetError(displayName(file) + ": cannot be read (missing or not readable)");
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+        ::close(fd);
         throw AssetError(displayName(file) + ": cannot be read (a folder, expected a file)");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw AssetError(displayName(file) + ": cannot be read (missing or not readable)");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+    }
+    std::string text;
+    std::size_t size = status.st_size > 0 ? static_cast<std::size_t>(status.st_size) : 0;
+    text.resize(size + 1); // one byte more tells the end of the file from a file that grew
+    std::size_t got = 0;
+    for (;;) {
+        if (got == text.size()) text.resize(text.size() * 2);
+        const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            throw AssetError(displayName(file) + ": cannot be read (missing or not readable)");
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(got);
+    return text;
 }
 
 Json Assets::readJson(const fs::path& file) {
@@ -155,8 +237,11 @@ Json Assets::readJson(const fs::path& file) {
 // ---- settings assets ----------------------------------------------------------------------------
 
 namespace {
-std::map<std::string, std::shared_ptr<void>>& cache() {
-    static std::map<std::string, std::shared_ptr<void>> c;
+/// Loaded settings assets by asset name, then by class name (looked up without making a key).
+using SettingsCache =
+    std::map<std::string, std::map<std::string, std::shared_ptr<void>, std::less<>>, std::less<>>;
+SettingsCache& cache() {
+    static SettingsCache c;
     return c;
 }
 
@@ -209,9 +294,8 @@ std::shared_ptr<void> SettingsAssets::loadOrThrow(const std::string& name, std::
     const ClassInfo* info = ClassRegistry::find(type);
     if (!info || !info->isSettings)
         throw AssetError("\"" + name + "\": the requested class is not a registered settings class");
-    std::string key = name + "#" + info->name;
-    auto it = cache().find(key);
-    if (it != cache().end()) return it->second;
+    if (auto byName = cache().find(name); byName != cache().end())
+        if (auto it = byName->second.find(info->name); it != byName->second.end()) return it->second;
 
     fs::path file = Assets::resolve(name, ".json");
     Json json = Assets::readJson(file);
@@ -241,7 +325,7 @@ std::shared_ptr<void> SettingsAssets::loadOrThrow(const std::string& name, std::
             throw AssetError(all);
         }
     }
-    cache()[key] = asset;
+    cache()[name][info->name] = asset;
     return asset;
 }
 
@@ -256,7 +340,7 @@ std::shared_ptr<void> SettingsAssets::load(const std::string& name, std::type_in
 
 std::shared_ptr<void> SettingsAssets::reload(const std::string& name, std::type_index type) {
     const ClassInfo* info = ClassRegistry::find(type);
-    if (info) cache().erase(name + "#" + info->name);
+    if (auto byName = cache().find(name); info && byName != cache().end()) byName->second.erase(info->name);
     return load(name, type);
 }
 

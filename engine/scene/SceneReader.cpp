@@ -8,27 +8,69 @@
 #include "engine/scene/ObjectSources.h"
 #include "engine/scene/Template.h"
 
-#include <set>
+#include <array>
+#include <string_view>
 
 namespace engine {
 
 namespace {
-const std::set<std::string> kObjectKeys = {"id",       "name",  "active",   "layer",      "position",
-                                           "rotation", "scale", "survives", "components", "children"};
-const std::set<std::string> kInstanceKeys = {"template", "id",        "name",     "active",
-                                             "layer",    "position",  "rotation", "scale",
-                                             "survives", "overrides", "children"};
-const std::set<std::string> kOverrideKeys = {"object",   "name",     "active", "layer",
-                                             "position", "rotation", "scale",  "components"};
-const std::set<std::string> kComponentKeys = {"type", "enabled", "fields"};
+/// The entries that objects, template instances, overrides and components may hold.
+enum Key : unsigned {
+    kId,
+    kName,
+    kActive,
+    kLayer,
+    kPosition,
+    kRotation,
+    kScale,
+    kSurvives,
+    kComponents,
+    kChildren,
+    kTemplate,
+    kOverrides,
+    kObject,
+    kType,
+    kEnabled,
+    kFields,
+    kKeyCount
+};
+constexpr std::string_view kKeyNames[kKeyCount] = {
+    "id",         "name",     "active",   "layer",     "position", "rotation", "scale",   "survives",
+    "components", "children", "template", "overrides", "object",   "type",     "enabled", "fields"};
+constexpr unsigned bit(Key k) {
+    return 1u << k;
+}
+constexpr unsigned kObjectKeys = bit(kId) | bit(kName) | bit(kActive) | bit(kLayer) | bit(kPosition) |
+                                 bit(kRotation) | bit(kScale) | bit(kSurvives) | bit(kComponents) |
+                                 bit(kChildren);
+constexpr unsigned kInstanceKeys = bit(kTemplate) | bit(kId) | bit(kName) | bit(kActive) | bit(kLayer) |
+                                   bit(kPosition) | bit(kRotation) | bit(kScale) | bit(kSurvives) |
+                                   bit(kOverrides) | bit(kChildren);
+constexpr unsigned kOverrideKeys = bit(kObject) | bit(kName) | bit(kActive) | bit(kLayer) | bit(kPosition) |
+                                   bit(kRotation) | bit(kScale) | bit(kComponents);
+constexpr unsigned kComponentKeys = bit(kType) | bit(kEnabled) | bit(kFields);
+
+/// @return the entry a key names, or kKeyCount for none of them
+Key keyOf(std::string_view key) {
+    for (unsigned k = 0; k < kKeyCount; ++k)
+        if (kKeyNames[k] == key) return static_cast<Key>(k);
+    return kKeyCount;
+}
 
 /// Scoped path segment for error places.
 struct Place {
     ReadContext& ctx;
-    Place(ReadContext& c, const std::string& s) : ctx(c) { ctx.push(s); }
+    Place(ReadContext& c, std::string_view s) : ctx(c) { ctx.push(s); }
+    Place(ReadContext& c, std::size_t index) : ctx(c) { ctx.pushIndex(index); }
     ~Place() { ctx.pop(); }
 };
 } // namespace
+
+/// The entries of one JSON object by key, found in one pass over it (null where absent).
+struct SceneReader::Entries {
+    std::array<const Json*, kKeyCount> at{};
+    const Json* operator[](Key k) const { return at[k]; }
+};
 
 SceneReader::SceneReader(World& world, std::string file)
     : world_(world), file_(std::move(file)), scope_(std::make_shared<Scope>()) {
@@ -131,6 +173,19 @@ SceneObject* SceneReader::readTemplate(const Template& tmpl, Transform* parent) 
     return root;
 }
 
+namespace {
+/// @return the entries of spec by key; report receives each key that allowed does not hold
+template <class Report> SceneReader::Entries collect(const Json& spec, unsigned allowed, Report report) {
+    SceneReader::Entries e;
+    for (auto it = spec.begin(); it != spec.end(); ++it) {
+        const Key k = keyOf(it.key());
+        if (k != kKeyCount) e.at[k] = &it.value();
+        if (k == kKeyCount || !(allowed & bit(k))) report(it.key());
+    }
+    return e;
+}
+} // namespace
+
 SceneObject* SceneReader::readObject(const Json& spec, Transform* parent) {
     if (!spec.is_object()) {
         error("expected an object, found " + jsonKind(spec));
@@ -142,19 +197,18 @@ SceneObject* SceneReader::readObject(const Json& spec, Transform* parent) {
         error("objects nest deeper than 64 levels");
         return nullptr;
     }
-    for (auto it = spec.begin(); it != spec.end(); ++it)
-        if (!kObjectKeys.count(it.key())) {
-            Place p(*this, it.key());
-            error("unknown entry of an object (expected id, name, active, layer, position, rotation, scale, "
-                  "survives, components, children)");
-        }
+    const SceneReader::Entries e = collect(spec, kObjectKeys, [&](const std::string& key) {
+        Place p(*this, key);
+        error("unknown entry of an object (expected id, name, active, layer, position, rotation, scale, "
+              "survives, components, children)");
+    });
     std::string name = "Object";
-    if (spec.contains("name")) {
-        if (spec["name"].is_string())
-            name = spec["name"].get<std::string>();
+    if (const Json* n = e[kName]) {
+        if (n->is_string())
+            name = n->get_ref<const std::string&>();
         else {
             Place p(*this, "name");
-            error("expected a text, found " + jsonKind(spec["name"]));
+            error("expected a text, found " + jsonKind(*n));
         }
     }
     if (++objects_ > kMaxObjects) {
@@ -163,96 +217,96 @@ SceneObject* SceneReader::readObject(const Json& spec, Transform* parent) {
             error("more than " + std::to_string(kMaxObjects) + " objects in one load");
         return nullptr;
     }
-    SceneObject& o = world_.createObject(name, parent);
+    SceneObject& o = world_.createObject(std::move(name), parent);
     created_.push_back(&o);
     if (document_) ObjectSources::record(o, document_, spec, file_);
-    readObjectBody(o, spec, false);
-    if (spec.contains("components")) {
+    readObjectBody(o, e, false);
+    if (const Json* components = e[kComponents]) {
         Place p(*this, "components");
-        readComponents(o, spec["components"], false);
+        readComponents(o, *components, false);
     }
-    readChildren(spec, o);
+    readChildren(e[kChildren], o);
     --depth_;
     return &o;
 }
 
-void SceneReader::readChildren(const Json& spec, SceneObject& parent) {
-    if (!spec.contains("children")) return;
+void SceneReader::readChildren(const Json* children, SceneObject& parent) {
+    if (!children) return;
     Place p(*this, "children");
-    const Json& children = spec["children"];
-    if (!children.is_array()) {
-        error("expected an array of objects, found " + jsonKind(children));
+    if (!children->is_array()) {
+        error("expected an array of objects, found " + jsonKind(*children));
         return;
     }
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        Place c(*this, indexPlace(i));
-        readObject(children[i], &parent.transform());
+    for (std::size_t i = 0; i < children->size(); ++i) {
+        Place c(*this, i);
+        readObject((*children)[i], &parent.transform());
     }
 }
 
-void SceneReader::readObjectBody(SceneObject& o, const Json& spec, bool isOverride) {
-    if (spec.contains("id")) {
+void SceneReader::readObjectBody(SceneObject& o, const Entries& e, bool isOverride) {
+    if (const Json* id = e[kId]) {
         Place p(*this, "id");
-        if (!spec["id"].is_string() || spec["id"].get<std::string>().empty() ||
-            spec["id"].get<std::string>().find('/') != std::string::npos)
-            error("expected a non-empty id without \"/\", found " + jsonKind(spec["id"]));
-        else if (!scope_->emplace(spec["id"].get<std::string>(), &o).second)
-            error("the id \"" + spec["id"].get<std::string>() + "\" is used twice in this file");
+        if (!id->is_string() || id->get_ref<const std::string&>().empty() ||
+            id->get_ref<const std::string&>().find('/') != std::string::npos)
+            error("expected a non-empty id without \"/\", found " + jsonKind(*id));
+        else if (!scope_->emplace(id->get_ref<const std::string&>(), &o).second)
+            error("the id \"" + id->get_ref<const std::string&>() + "\" is used twice in this file");
     }
-    if (isOverride && spec.contains("name")) {
+    if (const Json* name = e[kName]; isOverride && name) {
         Place p(*this, "name");
-        if (spec["name"].is_string())
-            o.setName(spec["name"].get<std::string>());
+        if (name->is_string())
+            o.setName(name->get_ref<const std::string&>());
         else
-            error("expected a text, found " + jsonKind(spec["name"]));
+            error("expected a text, found " + jsonKind(*name));
     }
-    if (spec.contains("active")) {
+    if (const Json* active = e[kActive]) {
         Place p(*this, "active");
-        if (spec["active"].is_boolean())
-            o.setActive(spec["active"].get<bool>());
+        if (active->is_boolean())
+            o.setActive(active->get<bool>());
         else
-            error("expected true or false, found " + jsonKind(spec["active"]));
+            error("expected true or false, found " + jsonKind(*active));
     }
-    if (spec.contains("layer")) {
+    if (const Json* layer = e[kLayer]) {
         Place p(*this, "layer");
-        const Json& l = spec["layer"];
+        const Json& l = *layer;
         if (l.is_number_integer() && l.get<long long>() >= 0 && l.get<long long>() < 32)
             o.setLayer(static_cast<int>(l.get<long long>()));
-        else if (l.is_string() && Layers::fromName(l.get<std::string>()) >= 0)
-            o.setLayer(Layers::fromName(l.get<std::string>()));
+        else if (l.is_string() && Layers::fromName(l.get_ref<const std::string&>()) >= 0)
+            o.setLayer(Layers::fromName(l.get_ref<const std::string&>()));
         else
             error("expected a layer name or a number 0..31, found " + jsonKind(l));
     }
-    if (spec.contains("survives")) {
+    if (const Json* survives = e[kSurvives]) {
         Place p(*this, "survives");
-        if (!spec["survives"].is_boolean())
-            error("expected true or false, found " + jsonKind(spec["survives"]));
-        else if (spec["survives"].get<bool>()) {
+        if (!survives->is_boolean())
+            error("expected true or false, found " + jsonKind(*survives));
+        else if (survives->get<bool>()) {
             if (o.transform().parent())
                 error("only objects at the top of a scene can survive scene loads");
             else
                 world_.dontDestroyOnLoad(o);
         }
     }
-    readPose(o, spec);
+    readPose(o, e);
 }
 
-void SceneReader::readPose(SceneObject& o, const Json& spec) {
+void SceneReader::readPose(SceneObject& o, const Entries& e) {
     Transform& t = o.transform();
     // Each entry is read on its own, so one bad entry does not hide the others' errors.
-    auto entry = [&](const char* key, auto value, auto apply) {
-        if (!spec.contains(key)) return;
-        Place p(*this, key);
+    auto entry = [&](Key key, auto value, auto apply) {
+        const Json* spec = e[key];
+        if (!spec) return;
+        Place p(*this, kKeyNames[key]);
         try {
-            readValue(spec[key], value, *this);
+            readValue(*spec, value, *this);
             apply(value);
-        } catch (const FieldError& e) {
-            error(e.what());
+        } catch (const FieldError& err) {
+            error(err.what());
         }
     };
-    entry("position", glm::vec3(0.0f), [&](const glm::vec3& v) { t.setLocalPosition(v); });
-    entry("rotation", glm::quat(1, 0, 0, 0), [&](const glm::quat& q) { t.setLocalRotation(q); });
-    entry("scale", glm::vec3(1.0f), [&](const glm::vec3& v) { t.setLocalScale(v); });
+    entry(kPosition, glm::vec3(0.0f), [&](const glm::vec3& v) { t.setLocalPosition(v); });
+    entry(kRotation, glm::quat(1, 0, 0, 0), [&](const glm::quat& q) { t.setLocalRotation(q); });
+    entry(kScale, glm::vec3(1.0f), [&](const glm::vec3& v) { t.setLocalScale(v); });
 }
 
 void SceneReader::readComponents(SceneObject& o, const Json& list, bool overrideExisting) {
@@ -261,18 +315,22 @@ void SceneReader::readComponents(SceneObject& o, const Json& list, bool override
         return;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {
-        Place p(*this, indexPlace(i));
+        Place p(*this, i);
         const Json& c = list[i];
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        if (!c.is_object()) {
             error("expected a component {\"type\": \"Class\", \"fields\": {...}}");
             continue;
         }
-        for (auto it = c.begin(); it != c.end(); ++it)
-            if (!kComponentKeys.count(it.key())) {
-                Place k(*this, it.key());
-                error("unknown entry of a component (expected type, enabled, fields)");
-            }
-        std::string type = c["type"].get<std::string>();
+        const auto typeAt = c.find("type");
+        if (typeAt == c.end() || !typeAt->is_string()) {
+            error("expected a component {\"type\": \"Class\", \"fields\": {...}}");
+            continue;
+        }
+        const SceneReader::Entries e = collect(c, kComponentKeys, [&](const std::string& key) {
+            Place k(*this, key);
+            error("unknown entry of a component (expected type, enabled, fields)");
+        });
+        const std::string& type = typeAt->get_ref<const std::string&>();
         const ClassInfo* info = ClassRegistry::find(type);
         if (!info || (!info->create && !overrideExisting)) {
             Place k(*this, "type");
@@ -300,41 +358,41 @@ void SceneReader::readComponents(SceneObject& o, const Json& list, bool override
             }
             target = &o.attach(info->create());
         }
-        if (c.contains("enabled")) {
+        if (const Json* enabled = e[kEnabled]) {
             Place k(*this, "enabled");
-            if (c["enabled"].is_boolean())
-                target->setEnabled(c["enabled"].get<bool>());
+            if (enabled->is_boolean())
+                target->setEnabled(enabled->get<bool>());
             else
-                error("expected true or false, found " + jsonKind(c["enabled"]));
+                error("expected true or false, found " + jsonKind(*enabled));
         }
-        if (c.contains("fields")) {
+        if (const Json* fields = e[kFields]) {
             Place k(*this, "fields");
-            if (!c["fields"].is_object())
-                error("expected an object of fields, found " + jsonKind(c["fields"]));
+            if (!fields->is_object())
+                error("expected an object of fields, found " + jsonKind(*fields));
             else
-                readFields(c["fields"], target, ClassRegistry::allFields(*info), *this, type);
+                readFields(*fields, target, ClassRegistry::allFields(*info), *this, type);
         }
     }
 }
 
 SceneObject* SceneReader::readInstance(const Json& spec, Transform* parent) {
-    for (auto it = spec.begin(); it != spec.end(); ++it)
-        if (!kInstanceKeys.count(it.key())) {
-            Place p(*this, it.key());
-            error("unknown entry of a template instance (expected template, id, name, active, layer, "
-                  "position, rotation, scale, survives, overrides, children)");
-        }
-    if (!spec["template"].is_string()) {
+    const SceneReader::Entries e = collect(spec, kInstanceKeys, [&](const std::string& key) {
+        Place p(*this, key);
+        error("unknown entry of a template instance (expected template, id, name, active, layer, "
+              "position, rotation, scale, survives, overrides, children)");
+    });
+    const Json& name = *e[kTemplate];
+    if (!name.is_string()) {
         Place p(*this, "template");
-        error("expected the name of an object template, found " + jsonKind(spec["template"]));
+        error("expected the name of an object template, found " + jsonKind(name));
         return nullptr;
     }
     std::shared_ptr<const Template> tmpl;
     try {
-        tmpl = Template::load(spec["template"].get<std::string>());
-    } catch (const AssetError& e) {
+        tmpl = Template::load(name.get_ref<const std::string&>());
+    } catch (const AssetError& err) {
         Place p(*this, "template");
-        error(e.what());
+        error(err.what());
         return nullptr;
     }
     if (++depth_ > 64) {
@@ -347,45 +405,46 @@ SceneObject* SceneReader::readInstance(const Json& spec, Transform* parent) {
     if (!root) return nullptr;
     // A copy of an instance is the instance entry itself (template, overrides and all).
     if (document_) ObjectSources::record(*root, document_, spec, file_);
-    readObjectBody(*root, spec, true);
-    if (spec.contains("overrides")) {
+    readObjectBody(*root, e, true);
+    if (const Json* overrides = e[kOverrides]) {
         Place p(*this, "overrides");
-        const Json& list = spec["overrides"];
+        const Json& list = *overrides;
         if (!list.is_array())
             error("expected an array of overrides, found " + jsonKind(list));
         else
             for (std::size_t i = 0; i < list.size(); ++i) {
-                Place q(*this, indexPlace(i));
+                Place q(*this, i);
                 const Json& ov = list[i];
                 if (!ov.is_object()) {
                     error("expected an override object, found " + jsonKind(ov));
                     continue;
                 }
-                for (auto it = ov.begin(); it != ov.end(); ++it)
-                    if (!kOverrideKeys.count(it.key())) {
-                        Place k(*this, it.key());
-                        error("unknown entry of an override (expected object, name, active, layer, position, "
-                              "rotation, scale, components)");
-                    }
-                std::string path =
-                    ov.contains("object") && ov["object"].is_string() ? ov["object"].get<std::string>() : "";
+                SceneReader::Entries body = collect(ov, kOverrideKeys, [&](const std::string& key) {
+                    Place k(*this, key);
+                    error("unknown entry of an override (expected object, name, active, layer, position, "
+                          "rotation, scale, components)");
+                });
+                const Json* object = body[kObject];
+                const Json* components = body[kComponents];
+                static const std::string kRoot;
+                const std::string& path =
+                    object && object->is_string() ? object->get_ref<const std::string&>() : kRoot;
                 Transform* t = root->transform().find(path);
                 if (!t) {
                     Place k(*this, "object");
                     error("the template \"" + tmpl->name() + "\" has no object at \"" + path + "\"");
                     continue;
                 }
-                Json body = ov;
-                body.erase("object");
-                body.erase("components");
+                body.at[kObject] = nullptr;
+                body.at[kComponents] = nullptr;
                 readObjectBody(t->gameObject(), body, true);
-                if (ov.contains("components")) {
+                if (components) {
                     Place k(*this, "components");
-                    readComponents(t->gameObject(), ov["components"], true);
+                    readComponents(t->gameObject(), *components, true);
                 }
             }
     }
-    readChildren(spec, *root);
+    readChildren(e[kChildren], *root);
     return root;
 }
 

@@ -21,6 +21,9 @@ class Template;
 /// reader's whole life. Ids and references are scoped per file: a template's ids are its own.
 class SceneReader : public ReadContext {
   public:
+    /// The entries of one object, instance, override or component entry by key (SceneReader.cpp).
+    struct Entries;
+
     /// Most objects one load creates (a level holds about a hundred), so that templates that hold
     /// each other many times cannot make memory grow without bound.
     static constexpr int kMaxObjects = 50000;
@@ -77,11 +80,11 @@ class SceneReader : public ReadContext {
 
     SceneObject* readObject(const Json& spec, Transform* parent);
     SceneObject* readInstance(const Json& spec, Transform* parent);
-    void readObjectBody(SceneObject& object, const Json& spec, bool isInstanceOverride);
-    /// Read the "children" of an object or instance entry under parent.
-    void readChildren(const Json& spec, SceneObject& parent);
+    void readObjectBody(SceneObject& object, const Entries& entries, bool isInstanceOverride);
+    /// Read the "children" of an object or instance entry (null: it has none) under parent.
+    void readChildren(const Json* children, SceneObject& parent);
     void readComponents(SceneObject& object, const Json& list, bool overrideExisting);
-    void readPose(SceneObject& object, const Json& spec);
+    void readPose(SceneObject& object, const Entries& entries);
 
     World& world_;
     std::string file_;

@@ -170,7 +170,8 @@ std::optional<StoredValue> decode(const Statement& row, std::string& expected) {
     return std::nullopt;
 }
 
-std::map<std::string, StoredValue> readEntries(const Connection& connection, const std::string& where) {
+std::map<std::string, StoredValue> readEntries(const Connection& connection, const std::string& where,
+                                               std::vector<std::string>& skipped) {
     std::optional<Statement> select;
     try {
         select.emplace(connection, "SELECT key, type, value FROM entries");
@@ -185,8 +186,8 @@ std::map<std::string, StoredValue> readEntries(const Connection& connection, con
         if (auto value = decode(*select, expected)) {
             values.emplace(std::move(key), std::move(*value));
         } else {
-            Log::error(fmt::format("{}: key '{}' is skipped: expected {}, found {}", where, key, expected,
-                                   columnKindName(sqlite3_column_type(select->get(), 2))));
+            skipped.push_back(fmt::format("{}: key '{}' is skipped: expected {}, found {}", where, key,
+                                          expected, columnKindName(sqlite3_column_type(select->get(), 2))));
         }
     }
     return values;
@@ -291,6 +292,19 @@ SaveStore::SaveStore(std::filesystem::path file) : path_(std::move(file)) {
     open();
 }
 
+SaveStore::SaveStore(std::filesystem::path file, std::vector<std::string>& errors)
+    : path_(std::move(file)), openErrors_(&errors) {
+    open();
+    openErrors_ = nullptr;
+}
+
+void SaveStore::logError(std::string message) {
+    if (openErrors_)
+        openErrors_->push_back(std::move(message));
+    else
+        Log::error(std::move(message));
+}
+
 SaveStore::~SaveStore() = default;
 
 void SaveStore::open() {
@@ -330,7 +344,10 @@ void SaveStore::openDatabase() {
                                    format, kFormat)};
     }
     const bool hasTable = hasEntriesTable(connection);
-    if (hasTable) values_ = readEntries(connection, where());
+    std::vector<std::string> skipped;
+    if (hasTable) values_ = readEntries(connection, where(), skipped);
+    for (std::string& message : skipped)
+        logError(std::move(message));
     // WAL: a save costs one append and one sync, and a kill at any moment leaves the last commit
     // intact. FULL syncs the log on every commit, so a save is on disk when it returns.
     // An empty file holds nothing a crash could lose: it switches to the log without a journal (its
@@ -347,6 +364,7 @@ void SaveStore::openDatabase() {
             connection.exec(kCreateTable);
             if (format < kFormat) connection.exec("PRAGMA user_version = 1");
             connection.exec("COMMIT");
+            wroteLog_ = true;
         } catch (const SqlError&) {
             sqlite3_exec(connection.get(), "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
@@ -367,7 +385,10 @@ void SaveStore::readWhatCanBeRead() {
     for (const char* options : {"", "&immutable=1"}) {
         try {
             const Connection connection(readOnlyUri(path_, options), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
-            values_ = readEntries(connection, where());
+            std::vector<std::string> skipped;
+            values_ = readEntries(connection, where(), skipped);
+            for (std::string& message : skipped)
+                logError(std::move(message));
             return;
         } catch (const SqlError&) {
         }
@@ -392,8 +413,8 @@ bool SaveStore::moveAside(const std::string& reason) {
         fail("is damaged (" + reason + ") and cannot be moved aside", ec.message());
         return false;
     }
-    Log::error(fmt::format("Store file {} is damaged ({}); it is kept as {} and a new store is started",
-                           path_.string(), reason, aside.string()));
+    logError(fmt::format("Store file {} is damaged ({}); it is kept as {} and a new store is started",
+                         path_.string(), reason, aside.string()));
     return true;
 }
 
@@ -401,8 +422,8 @@ void SaveStore::fail(const std::string& what, const std::string& reason) {
     database_.reset();
     if (failureReported_) return;
     failureReported_ = true;
-    Log::error(fmt::format("Store file {} {}: {}; values are kept in memory until the game closes",
-                           path_.string(), what, reason));
+    logError(fmt::format("Store file {} {}: {}; values are kept in memory until the game closes",
+                         path_.string(), what, reason));
 }
 
 std::string SaveStore::where() const {
@@ -441,6 +462,7 @@ void SaveStore::write(const std::string& key, const StoredValue* value) {
     try {
         statement.step();
         statement.reset();
+        wroteLog_ = true;
     } catch (const SqlError& error) {
         statement.reset();
         fail("cannot be written", error.reason);

@@ -33,6 +33,10 @@ class SaveStore {
     /// Open the store file, creating it when absent (its folder must exist). Never throws for a bad
     /// file: problems are logged and the store runs in memory.
     explicit SaveStore(std::filesystem::path file);
+    /// Open the store file as above, but add the errors of opening it to errors instead of logging them,
+    /// so that stores can open on threads of their own (the log is not thread-safe) and their errors be
+    /// logged afterwards, in order.
+    SaveStore(std::filesystem::path file, std::vector<std::string>& errors);
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -68,6 +72,8 @@ class SaveStore {
     const std::filesystem::path& path() const { return path_; }
     /// @return true while saves reach the file; false in memory or after the file failed
     bool isPersistent() const { return database_ != nullptr; }
+    /// @return true when the file was written since it opened, so that closing copies its log into it
+    bool wroteLog() const { return database_ != nullptr && wroteLog_; }
 
   private:
     struct Database;
@@ -78,12 +84,17 @@ class SaveStore {
     bool moveAside(const std::string& reason);
     void write(const std::string& key, const StoredValue* value);
     void fail(const std::string& what, const std::string& reason);
+    /// Log an error, or keep it in openErrors_ while the store opens for a caller that asked so.
+    void logError(std::string message);
     std::string where() const;
 
     std::filesystem::path path_;
     std::unique_ptr<Database> database_; ///< null when running in memory
     std::map<std::string, StoredValue> values_;
     bool failureReported_ = false;
+    bool wroteLog_ = false; ///< a commit went to the log since the file opened
+    std::vector<std::string>* openErrors_ =
+        nullptr; ///< while opening: where the errors go instead of the log
 };
 
 /// The preference store: the same store, used for integers by text key.
