@@ -102,7 +102,12 @@ struct BodyRecord {
     std::vector<std::uint32_t> joints;    ///< slots of the joints it takes part in
 
     // per step
-    glm::vec3 stepVelocity{0.0f};         ///< linear velocity at the start of the step, for contact events
+    /// Linear velocity at the start of the step, for contact events: a moving kinematic body's is worked
+    /// out from stepFrom to stepStart over stepDt when an event first asks (most touch nothing).
+    mutable glm::vec3 stepVelocity{0.0f};
+    mutable bool stepVelocityPending = false;
+    btTransform stepFrom;
+    float stepDt = 0.0f;
     bool asleepAtStart = false;           ///< a dynamic body that was asleep when the last step began
     float sleepSpeed = kLinearSleepSpeed; ///< its resting speed limit (setSleepRule)
     float sleepTime = kSleepTime;         ///< how long it rests before it sleeps (setSleepRule)
@@ -358,6 +363,19 @@ struct WorldImpl {
         if (body.givenCount > 0) replayGiven(body);
     }
     void replayGiven(BodyRecord& body);
+    /// The body's velocity at the start of the last step (BodyRecord::stepVelocity).
+    glm::vec3 velocityAtStep(std::uint32_t bodySlot) const {
+        if (bodySlot == kNone) return glm::vec3(0.0f);
+        const BodyRecord& body = bodies[bodySlot];
+        if (body.stepVelocityPending) {
+            btVector3 linear;
+            btVector3 angular;
+            btTransformUtil::calculateVelocity(body.stepFrom, body.stepStart, body.stepDt, linear, angular);
+            body.stepVelocity = toGlm(linear);
+            body.stepVelocityPending = false;
+        }
+        return body.stepVelocity;
+    }
     /// settle, then work out the pending velocity, exactly as Bullet does after a step.
     void resolveMotion(BodyRecord& body);
     void dropJoint(std::uint32_t jointSlot);
@@ -1121,6 +1139,7 @@ void internal::WorldImpl::prepareBodies(float dt) {
         if (!body.alive || (body.inert && !body.hasOwnObjects)) continue; // nothing of it can touch
         settle(body);
         body.stepStart = bodyTransform(body);
+        body.stepVelocityPending = false;
         switch (body.kind) {
         case BodyKind::Static:
             body.stepVelocity = glm::vec3(0.0f);
@@ -1147,11 +1166,9 @@ void internal::WorldImpl::prepareBodies(float dt) {
                 placeTriggers(body, body.motion->target, false);
                 break;
             }
-            btVector3 linear;
-            btVector3 angular;
-            btTransformUtil::calculateVelocity(body.rigid->getInterpolationWorldTransform(),
-                                               body.motion->target, dt, linear, angular);
-            body.stepVelocity = toGlm(linear);
+            body.stepFrom = body.rigid->getInterpolationWorldTransform();
+            body.stepDt = dt;
+            body.stepVelocityPending = true;
             placeTriggers(body, body.motion->target, false);
             break;
         }
@@ -1229,11 +1246,7 @@ void internal::WorldImpl::testTriggerPair(const btCollisionObject& object0,
                             touch.trigger = true;
                             touch.userDataA = a.userData;
                             touch.userDataB = b.userData;
-                            const glm::vec3 velocityA =
-                                a.body == kNone ? glm::vec3(0.0f) : bodies[a.body].stepVelocity;
-                            const glm::vec3 velocityB =
-                                b.body == kNone ? glm::vec3(0.0f) : bodies[b.body].stepVelocity;
-                            touch.relativeVelocity = velocityA - velocityB;
+                            touch.relativeVelocity = velocityAtStep(a.body) - velocityAtStep(b.body);
                         });
         });
 }
@@ -1318,9 +1331,7 @@ void internal::WorldImpl::collectTouches() {
             touch.trigger = trigger;
             touch.userDataA = a.userData;
             touch.userDataB = b.userData;
-            const glm::vec3 velocityA = a.body == kNone ? glm::vec3(0.0f) : bodies[a.body].stepVelocity;
-            const glm::vec3 velocityB = b.body == kNone ? glm::vec3(0.0f) : bodies[b.body].stepVelocity;
-            touch.relativeVelocity = velocityA - velocityB;
+            touch.relativeVelocity = velocityAtStep(a.body) - velocityAtStep(b.body);
             addPoint(touch);
             manifoldTouch = touches.size();
             touches.push_back(touch);
@@ -1418,6 +1429,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     body.children.clear();
     body.joints.clear();
     body.stepVelocity = glm::vec3(0.0f);
+    body.stepVelocityPending = false;
     body.compound = std::make_unique<btCompoundShape>();
     body.motion = std::make_unique<internal::TargetMotionState>(toBt(desc.pose));
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, body.motion.get(), body.compound.get());
