@@ -77,12 +77,14 @@ struct ColliderRecord {
     btTransform local;
     Pose localOf;
     bool localKnown = false;
+    bool localIdentity = false; ///< posed at the body's origin (most triggers): placed where the body is
 
     const btTransform& localTransform() {
         if (!localKnown || !(localOf == pose)) {
             local = toBt(pose);
             localOf = pose;
             localKnown = true;
+            localIdentity = pose == Pose{};
         }
         return local;
     }
@@ -935,7 +937,8 @@ void internal::WorldImpl::placeTriggers(BodyRecord& body, const btTransform& tra
     for (const auto slot : body.colliders) {
         ColliderRecord& collider = colliders[slot];
         if (collider.link == Link::None) continue;
-        const btTransform placed = transform * collider.localTransform();
+        const btTransform& local = collider.localTransform();
+        const btTransform placed = collider.localIdentity ? transform : transform * local;
         collider.object->setWorldTransform(placed);
         collider.object->setInterpolationWorldTransform(placed);
         if (updateAabbs) updateAabb(collider);
