@@ -90,6 +90,7 @@ void Transform::refreshWorld() const {
         worldScale_ = localScale_;
     }
     dirty_ = false;
+    inverseKnown_ = false;
 }
 
 glm::vec3 Transform::eulerAngles() const {
