@@ -1433,6 +1433,7 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     body.joints.clear();
     body.stepVelocity = glm::vec3(0.0f);
     body.stepVelocityPending = false;
+    body.givenCount = 0;
     body.compound = std::make_unique<btCompoundShape>();
     body.motion = std::make_unique<internal::TargetMotionState>(toBt(desc.pose));
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, body.motion.get(), body.compound.get());
