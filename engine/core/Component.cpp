@@ -5,10 +5,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-    return object_->transform();
-}
-
 const std::string& Component::className() const {
     if (!className_) {
         static const std::string unknown = "Component";

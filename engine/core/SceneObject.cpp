@@ -16,6 +16,7 @@ void SceneObject::refreshActiveChain() {
     const bool chain = activeSelf_ && (!p || p->activeChain_);
     if (chain == activeChain_) return; // then so are the descendants' flags
     activeChain_ = chain;
+    if (chain && world_) world_->switchedOn();
     if (transform_->children().empty()) return;
     std::vector<Transform*> stack(transform_->children().begin(), transform_->children().end());
     while (!stack.empty()) {

@@ -150,4 +150,7 @@ template <class T> T* Component::getComponentInChildren(bool includeInactive) co
 template <class T> T* Component::getComponentInParent() const {
     return object_->getComponentInParent<T>();
 }
+inline Transform& Component::transform() const {
+    return object_->transform();
+}
 } // namespace engine

@@ -73,8 +73,12 @@ void Transform::refreshStamps() const {
 }
 
 void Transform::refreshWorld() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                  glm::scale(glm::mat4(1.0f), localScale_);
+    // translate * rotate * scale, built at once: the rotation's columns scaled, the position as the last
+    // column (the products with the identity's ones and zeros that the three matrices would multiply
+    // out to give the same numbers).
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    glm::mat4 m(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
     if (parent_) {
         if (parent_->dirty_) parent_->refreshWorld();
         world_ = parent_->world_ * m;
@@ -86,6 +90,7 @@ void Transform::refreshWorld() const {
         worldScale_ = localScale_;
     }
     dirty_ = false;
+    inverseKnown_ = false;
 }
 
 glm::vec3 Transform::eulerAngles() const {

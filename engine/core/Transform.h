@@ -70,8 +70,15 @@ class Transform final : public Component {
         if (dirty_) refreshWorld();
         return world_;
     }
-    /// @return the world-to-local matrix (the inverse of localToWorld)
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    /// @return the world-to-local matrix (the inverse of localToWorld; kept as the world matrix is)
+    glm::mat4 worldToLocal() const {
+        if (dirty_) refreshWorld();
+        if (!inverseKnown_) {
+            inverseWorld_ = glm::inverse(world_);
+            inverseKnown_ = true;
+        }
+        return inverseWorld_;
+    }
     /// @return the local +Z axis in world space (unit length)
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     /// @return the local +Y axis in world space (unit length)
@@ -176,6 +183,8 @@ class Transform final : public Component {
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 worldScale_{1.0f};
     mutable bool dirty_ = true;
+    mutable glm::mat4 inverseWorld_{1.0f};
+    mutable bool inverseKnown_ = false;
     // the kept chain stamps, valid while stampsDirty_ is false
     mutable std::uint64_t chainStamp_ = 0;
     mutable std::uint64_t chainParentStamp_ = 0;

@@ -213,6 +213,8 @@ class World {
     void refreshActivation(SceneObject& root);
     /// The component's enabled flag changed: run its enable or disable hook when that applies.
     void componentEnabledChanged(Component& component);
+    /// An object became active in its hierarchy (its components may now start).
+    void switchedOn() { ++switchedOn_; }
 
   private:
     struct RoutineEntry {
@@ -271,6 +273,11 @@ class World {
         long queuedInFrame; ///< frameCount when queued: its start waits for a later frame
     };
     std::vector<PendingStart> startQueue_;
+    /// The first startsWaiting_ entries of the queue were switched off when the frame that counted
+    /// switchedOn_ == startsCheckedAt_ looked at them; while nothing is switched on they stay so.
+    std::size_t startsWaiting_ = 0;
+    std::uint64_t switchedOn_ = 0;
+    std::uint64_t startsCheckedAt_ = ~std::uint64_t{0};
     std::vector<SceneObject*> dyingObjects_;
     std::vector<Component*> dyingComponents_;
     std::vector<DelayedDestroy> delayedDestroys_;

@@ -99,7 +99,12 @@ void World::runFrame(float unscaledDt, double scaledDt) {
 void World::runStarts() {
     // Components queued during this frame (by a start, or by input at step 1) wait for the next one,
     // whatever step created them; the loop reads the size each time because starts may queue more.
-    for (std::size_t i = 0; i < startQueue_.size(); ++i) {
+    // Components switched off before their start stay queued (many on a level): while nothing is switched
+    // on, those the last frame found waiting are not looked at again.
+    const std::uint64_t switchedOn = switchedOn_;
+    const std::size_t first =
+        switchedOn == startsCheckedAt_ ? std::min(startsWaiting_, startQueue_.size()) : 0;
+    for (std::size_t i = first; i < startQueue_.size(); ++i) {
         const PendingStart p = startQueue_[i];
         Component* c = p.component;
         if (!c || c->isDestroyed() || c->started_ || p.queuedInFrame >= clock_.frameCount) continue;
@@ -107,9 +112,19 @@ void World::runStarts() {
         c->started_ = true;
         guard(*c, "start", [c] { c->start(); });
     }
-    std::erase_if(startQueue_, [](const PendingStart& p) {
-        return !p.component || p.component->isDestroyed() || p.component->started_;
-    });
+    startQueue_.erase(
+        std::remove_if(startQueue_.begin() + static_cast<std::ptrdiff_t>(first), startQueue_.end(),
+                       [](const PendingStart& p) {
+                           return !p.component || p.component->isDestroyed() || p.component->started_;
+                       }),
+        startQueue_.end());
+    // The entries queued before this frame that are left were switched off when looked at (in queue order,
+    // so they lead the queue); a switch during the starts has them looked at again.
+    std::size_t waiting = first;
+    while (waiting < startQueue_.size() && startQueue_[waiting].queuedInFrame < clock_.frameCount)
+        ++waiting;
+    startsWaiting_ = waiting;
+    startsCheckedAt_ = switchedOn;
 }
 
 double World::seconds(float value) {

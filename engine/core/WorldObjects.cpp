@@ -125,6 +125,7 @@ void World::refreshActivation(SceneObject& root) {
 }
 
 void World::componentEnabledChanged(Component& c) {
+    if (c.enabled_) switchedOn();
     if (c.isDestroyed() || suspended_ > 0 || !c.awoken_) {
         if (!c.awoken_ && c.enabled_ && c.object_->activeInHierarchy() && suspended_ == 0)
             activate(*c.object_);
@@ -232,6 +233,7 @@ void World::finalizeDestroyed() {
             if (c->awoken_) guard(*c, "onDestroy", [c] { c->onDestroy(); });
         }
         std::erase_if(startQueue_, [](const PendingStart& p) { return p.component->isDestroyed(); });
+        startsWaiting_ = 0;
         // Release components that are not part of a dying object.
         const auto dead = [](Component* c) { return c->isDestroyed(); };
         std::erase_if(components_, dead);

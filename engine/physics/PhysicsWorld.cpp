@@ -17,6 +17,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace engine::physics {
@@ -76,12 +77,14 @@ struct ColliderRecord {
     btTransform local;
     Pose localOf;
     bool localKnown = false;
+    bool localIdentity = false; ///< posed at the body's origin (most triggers): placed where the body is
 
     const btTransform& localTransform() {
         if (!localKnown || !(localOf == pose)) {
             local = toBt(pose);
             localOf = pose;
             localKnown = true;
+            localIdentity = pose == Pose{};
         }
         return local;
     }
@@ -101,7 +104,12 @@ struct BodyRecord {
     std::vector<std::uint32_t> joints;    ///< slots of the joints it takes part in
 
     // per step
-    glm::vec3 stepVelocity{0.0f};         ///< linear velocity at the start of the step, for contact events
+    /// Linear velocity at the start of the step, for contact events: a moving kinematic body's is worked
+    /// out from stepFrom to stepStart over stepDt when an event first asks (most touch nothing).
+    mutable glm::vec3 stepVelocity{0.0f};
+    mutable bool stepVelocityPending = false;
+    btTransform stepFrom;
+    float stepDt = 0.0f;
     bool asleepAtStart = false;           ///< a dynamic body that was asleep when the last step began
     float sleepSpeed = kLinearSleepSpeed; ///< its resting speed limit (setSleepRule)
     float sleepTime = kSleepTime;         ///< how long it rests before it sleeps (setSleepRule)
@@ -123,6 +131,18 @@ struct BodyRecord {
     bool velocityPending = false;
     btTransform velocityFrom;
     float velocityDt = 0.0f;
+
+    /// An inert kinematic body without triggers that setPose moves (a riding passenger's limb, every step)
+    /// keeps the poses it was given, not yet in Bullet's form: only the last three steps' poses can show
+    /// in its Bullet state (the target, where it stands and where its velocity is worked out from), so
+    /// catchUp() replays those as setPose would have done when something reads or changes the body.
+    struct GivenPose {
+        Pose pose;
+        std::uint64_t step = 0;
+        float dt = 0.0f;
+    };
+    std::array<GivenPose, 3> given{};
+    int givenCount = 0; ///< 0: its Bullet state is up to date
 
     // bullet
     std::unique_ptr<btCompoundShape> compound; ///< the enabled solid colliders
@@ -336,7 +356,28 @@ struct WorldImpl {
     /// An inert kinematic body: apply the steps taken since it was last settled, as Bullet's own
     /// bookkeeping of a kinematic body would have (it reached its target; the velocity of that motion is
     /// left pending). Every change of its target or transforms settles it first.
-    void settle(BodyRecord& body);
+    void settle(BodyRecord& body) {
+        catchUp(body);
+        if (body.inert && body.kind == BodyKind::Kinematic && body.settledStep != stepCount) settleNow(body);
+    }
+    void settleNow(BodyRecord& body);
+    void catchUp(BodyRecord& body) {
+        if (body.givenCount > 0) replayGiven(body);
+    }
+    void replayGiven(BodyRecord& body);
+    /// The body's velocity at the start of the last step (BodyRecord::stepVelocity).
+    glm::vec3 velocityAtStep(std::uint32_t bodySlot) const {
+        if (bodySlot == kNone) return glm::vec3(0.0f);
+        const BodyRecord& body = bodies[bodySlot];
+        if (body.stepVelocityPending) {
+            btVector3 linear;
+            btVector3 angular;
+            btTransformUtil::calculateVelocity(body.stepFrom, body.stepStart, body.stepDt, linear, angular);
+            body.stepVelocity = toGlm(linear);
+            body.stepVelocityPending = false;
+        }
+        return body.stepVelocity;
+    }
     /// settle, then work out the pending velocity, exactly as Bullet does after a step.
     void resolveMotion(BodyRecord& body);
     void dropJoint(std::uint32_t jointSlot);
@@ -554,7 +595,9 @@ internal::WorldImpl::~WorldImpl() {
 }
 
 BodyRecord& internal::WorldImpl::bodyAt(BodyId id) {
-    return const_cast<BodyRecord&>(static_cast<const WorldImpl*>(this)->bodyAt(id));
+    BodyRecord& body = const_cast<BodyRecord&>(static_cast<const WorldImpl*>(this)->bodyAt(id));
+    catchUp(body);
+    return body;
 }
 
 const BodyRecord& internal::WorldImpl::bodyAt(BodyId id) const {
@@ -577,6 +620,7 @@ const ColliderRecord& internal::WorldImpl::colliderAt(ColliderId id) const {
 }
 
 btTransform internal::WorldImpl::bodyTransform(const BodyRecord& body) const {
+    if (body.givenCount > 0) return toBt(body.given[body.givenCount - 1].pose); // its target once caught up
     return body.kind == BodyKind::Kinematic ? body.motion->target : body.rigid->getWorldTransform();
 }
 
@@ -893,7 +937,8 @@ void internal::WorldImpl::placeTriggers(BodyRecord& body, const btTransform& tra
     for (const auto slot : body.colliders) {
         ColliderRecord& collider = colliders[slot];
         if (collider.link == Link::None) continue;
-        const btTransform placed = transform * collider.localTransform();
+        const btTransform& local = collider.localTransform();
+        const btTransform placed = collider.localIdentity ? transform : transform * local;
         collider.object->setWorldTransform(placed);
         collider.object->setInterpolationWorldTransform(placed);
         if (updateAabbs) updateAabb(collider);
@@ -993,7 +1038,7 @@ void internal::WorldImpl::relink(BodyRecord& body) {
 // As btRigidBody::saveKinematicState, called by Bullet for a kinematic body at the start of each step: the
 // body takes its target, and its velocity is that of the move from where it was at the step before. After
 // the first missed step it stands at its target, so any later one leaves it a velocity of standing still.
-void internal::WorldImpl::settle(BodyRecord& body) {
+void internal::WorldImpl::settleNow(BodyRecord& body) {
     if (!body.inert || body.kind != BodyKind::Kinematic || body.settledStep == stepCount) return;
     btRigidBody& rigid = *body.rigid;
     const btTransform& target = body.motion->target;
@@ -1003,6 +1048,23 @@ void internal::WorldImpl::settle(BodyRecord& body) {
     rigid.setWorldTransform(target);
     rigid.setInterpolationWorldTransform(target);
     body.settledStep = stepCount;
+}
+
+// Replays the poses kept by setPose, the oldest first, each at the step it was given: the settling of the
+// first replayed one may start from an older state, but the next two settle from what it and they put.
+void internal::WorldImpl::replayGiven(BodyRecord& body) {
+    const std::uint64_t step = stepCount;
+    const float dt = lastDt;
+    const int count = body.givenCount;
+    body.givenCount = 0;
+    for (int i = 0; i < count; ++i) {
+        stepCount = body.given[i].step;
+        lastDt = body.given[i].dt;
+        settleNow(body);
+        body.motion->target = toBt(body.given[i].pose);
+    }
+    stepCount = step;
+    lastDt = dt;
 }
 
 void internal::WorldImpl::resolveMotion(BodyRecord& body) {
@@ -1080,6 +1142,7 @@ void internal::WorldImpl::prepareBodies(float dt) {
         if (!body.alive || (body.inert && !body.hasOwnObjects)) continue; // nothing of it can touch
         settle(body);
         body.stepStart = bodyTransform(body);
+        body.stepVelocityPending = false;
         switch (body.kind) {
         case BodyKind::Static:
             body.stepVelocity = glm::vec3(0.0f);
@@ -1106,11 +1169,9 @@ void internal::WorldImpl::prepareBodies(float dt) {
                 placeTriggers(body, body.motion->target, false);
                 break;
             }
-            btVector3 linear;
-            btVector3 angular;
-            btTransformUtil::calculateVelocity(body.rigid->getInterpolationWorldTransform(),
-                                               body.motion->target, dt, linear, angular);
-            body.stepVelocity = toGlm(linear);
+            body.stepFrom = body.rigid->getInterpolationWorldTransform();
+            body.stepDt = dt;
+            body.stepVelocityPending = true;
             placeTriggers(body, body.motion->target, false);
             break;
         }
@@ -1188,11 +1249,7 @@ void internal::WorldImpl::testTriggerPair(const btCollisionObject& object0,
                             touch.trigger = true;
                             touch.userDataA = a.userData;
                             touch.userDataB = b.userData;
-                            const glm::vec3 velocityA =
-                                a.body == kNone ? glm::vec3(0.0f) : bodies[a.body].stepVelocity;
-                            const glm::vec3 velocityB =
-                                b.body == kNone ? glm::vec3(0.0f) : bodies[b.body].stepVelocity;
-                            touch.relativeVelocity = velocityA - velocityB;
+                            touch.relativeVelocity = velocityAtStep(a.body) - velocityAtStep(b.body);
                         });
         });
 }
@@ -1277,9 +1334,7 @@ void internal::WorldImpl::collectTouches() {
             touch.trigger = trigger;
             touch.userDataA = a.userData;
             touch.userDataB = b.userData;
-            const glm::vec3 velocityA = a.body == kNone ? glm::vec3(0.0f) : bodies[a.body].stepVelocity;
-            const glm::vec3 velocityB = b.body == kNone ? glm::vec3(0.0f) : bodies[b.body].stepVelocity;
-            touch.relativeVelocity = velocityA - velocityB;
+            touch.relativeVelocity = velocityAtStep(a.body) - velocityAtStep(b.body);
             addPoint(touch);
             manifoldTouch = touches.size();
             touches.push_back(touch);
@@ -1377,6 +1432,8 @@ BodyId PhysicsWorld::createBody(const BodyDesc& desc) {
     body.children.clear();
     body.joints.clear();
     body.stepVelocity = glm::vec3(0.0f);
+    body.stepVelocityPending = false;
+    body.givenCount = 0;
     body.compound = std::make_unique<btCompoundShape>();
     body.motion = std::make_unique<internal::TargetMotionState>(toBt(desc.pose));
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, body.motion.get(), body.compound.get());
@@ -1528,7 +1585,23 @@ Pose PhysicsWorld::pose(BodyId id) const {
 
 void PhysicsWorld::setPose(BodyId id, const Pose& pose) {
     checkPose(pose);
-    BodyRecord& body = impl_->bodyAt(id);
+    auto& body = const_cast<BodyRecord&>(static_cast<const internal::WorldImpl&>(*impl_).bodyAt(id));
+    if (body.kind == BodyKind::Kinematic && body.inert && !body.hasOwnObjects) {
+        // Kept as given (see BodyRecord::given): a later pose of the same step replaces the target.
+        auto& given = body.given;
+        if (body.givenCount > 0 && given[body.givenCount - 1].step == impl_->stepCount) {
+            given[body.givenCount - 1].pose = pose;
+            return;
+        }
+        if (body.givenCount == 3) {
+            given[0] = given[1];
+            given[1] = given[2];
+            body.givenCount = 2;
+        }
+        given[body.givenCount++] = {pose, impl_->stepCount, impl_->lastDt};
+        return;
+    }
+    impl_->catchUp(body);
     if (body.kind == BodyKind::Kinematic) {
         impl_->settle(body);
         body.motion->target = toBt(pose);

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -39,6 +41,23 @@ template <class T> T* activeComponent(const SceneObject& o) {
     for (T* c : o.getComponents<T>())
         if (c->enabled()) return c;
     return nullptr;
+}
+
+/// What the layout does with a component, by its class: worked out once per class id (one lookup per
+/// component and frame instead of one per kind asked).
+enum class UiRole : std::int8_t { Unknown, Other, Group, Slider, Graphic };
+
+UiRole roleOf(Component* c) {
+    static std::vector<UiRole> roles;
+    const std::uint32_t id = c->classId();
+    if (id >= roles.size()) roles.resize(id + 1, UiRole::Unknown);
+    UiRole& role = roles[id];
+    if (role == UiRole::Unknown)
+        role = componentAs<CanvasGroup>(c) ? UiRole::Group
+               : componentAs<Slider>(c)    ? UiRole::Slider
+               : componentAs<Graphic>(c)   ? UiRole::Graphic
+                                           : UiRole::Other;
+    return role;
 }
 
 struct Walk {
@@ -66,16 +85,25 @@ struct Walk {
         for (const auto& c : o.components()) {
             if (c->isDestroyed() || !c->enabled()) continue;
             Component* component = c.get();
-            if (auto* g = componentAs<CanvasGroup>(component)) {
+            switch (roleOf(component)) {
+            case UiRole::Group: {
+                auto* g = componentAs<CanvasGroup>(component);
                 alpha *= g->alpha;
                 blocks = blocks && g->blocksRaycasts;
-            } else if (auto* slider = componentAs<Slider>(component)) {
-                if (RectTransform* fill = slider->fillRect.get()) {
+                break;
+            }
+            case UiRole::Slider:
+                if (RectTransform* fill = componentAs<Slider>(component)->fillRect.get()) {
                     fill->anchorMin.x = 0.0f;
-                    fill->anchorMax.x = slider->normalizedValue();
+                    fill->anchorMax.x = componentAs<Slider>(component)->normalizedValue();
                 }
-            } else if (auto* g = componentAs<Graphic>(component); g && g->onCanvas()) {
-                nodes.push_back({g, screen, 0, 0, false});
+                break;
+            case UiRole::Graphic:
+                if (auto* g = componentAs<Graphic>(component); g->onCanvas())
+                    nodes.push_back({g, screen, 0, 0, false});
+                break;
+            default:
+                break;
             }
         }
         const float scale = std::sqrt(std::abs(p.factor.x * p.factor.y));

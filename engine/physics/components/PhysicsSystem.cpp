@@ -39,37 +39,14 @@ physics::Pose worldPose(const Transform& t) {
     return physics::Pose{t.position(), t.rotation()};
 }
 
-/// World poses of many children of one parent (the pieces of the runner) while nothing moves: the
-/// parent's matrix and rotation are worked out once. The same arithmetic as Transform's, so the same
-/// numbers.
-class PoseCache {
-  public:
-    void clear() { parents_.clear(); }
-    physics::Pose of(const Transform& t) {
-        const Transform* parent = t.parent();
-        if (!parent) return physics::Pose{t.localPosition(), t.localRotation()};
-        const Entry* entry = nullptr;
-        for (const Entry& e : parents_)
-            if (e.parent == parent) entry = &e;
-        if (!entry) {
-            if (parents_.size() >= 8) parents_.erase(parents_.begin());
-            parents_.push_back({parent, parent->localToWorld(), parent->rotation()});
-            entry = &parents_.back();
-        }
-        return physics::Pose{glm::vec3(entry->matrix * glm::vec4(t.localPosition(), 1.0f)),
-                             glm::normalize(entry->rotation * t.localRotation())};
-    }
-
-  private:
-    struct Entry {
-        const Transform* parent;
-        glm::mat4 matrix;
-        glm::quat rotation;
-    };
-    std::vector<Entry> parents_;
-};
-
-PoseCache gPoses;
+/// A body's world pose from its parent's matrix and rotation, without working out its own world matrix
+/// (Transform's arithmetic, so the same numbers as position() and rotation()).
+physics::Pose bodyPose(const Transform& t) {
+    const Transform* parent = t.parent();
+    if (!parent) return physics::Pose{t.localPosition(), t.localRotation()};
+    return physics::Pose{glm::vec3(parent->localToWorld() * glm::vec4(t.localPosition(), 1.0f)),
+                         glm::normalize(parent->rotation() * t.localRotation())};
+}
 
 /// The largest change stamp up the parent chain: it changes whenever the world pose or scale may have.
 std::uint64_t chainStamp(const Transform& t) {
@@ -249,13 +226,12 @@ physics::BodyId PhysicsSystem::ensureBody(Rigidbody& b) {
 // over this frame's steps; a move made inside the steps (physics ticks, contact callbacks) is added on
 // top at once.
 void PhysicsSystem::frameStart() {
-    gPoses.clear();
     for (Rigidbody* b : bodies_) {
         if (b->isDestroyed() || !b->active_ || !b->id_.valid() || !b->kinematicSent_) continue;
         const std::uint64_t stamp = chainStamp(b->transform());
         if (stamp == b->stamp_) continue;
         b->stamp_ = stamp;
-        b->nowPose_ = gPoses.of(b->transform());
+        b->nowPose_ = bodyPose(b->transform());
         b->pathAt_ = b->sentPose_;
         b->pathTo_ = b->nowPose_;
         b->hasPath_ = true;
@@ -297,7 +273,7 @@ void PhysicsSystem::syncBody(Rigidbody& b) {
             return;
         }
         if (!moved && !b.hasPath_) return;
-        if (moved) b.nowPose_ = gPoses.of(t);
+        if (moved) b.nowPose_ = bodyPose(t);
         physics::Pose target = b.nowPose_;
         if (b.hasPath_) {
             const int left = World::current().physicsStepsLeft();
@@ -475,7 +451,6 @@ void PhysicsSystem::syncJoint(Joint& j) {
 }
 
 void PhysicsSystem::sync() {
-    gPoses.clear();
     // A removed component leaves its list during its own sync; the next one moves into its place.
     for (std::size_t i = 0; i < bodies_.size();) {
         Rigidbody* b = bodies_[i];

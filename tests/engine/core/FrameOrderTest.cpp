@@ -194,6 +194,65 @@ TEST_F(FrameOrderTest, AComponentCreatedDuringAFrameStartsAndTicksInTheNextOneWh
     }
 }
 
+// A component switched off before its first-frame hook waits in the queue for as many frames as it stays
+// off (the queue is not looked at again while nothing is switched on), and starts in the first frame that
+// begins with it on, however it was switched on; one switched on by another's first-frame hook starts in
+// the frame after, as it comes before that one in the queue.
+TEST_F(FrameOrderTest, AComponentSwitchedOffBeforeItsStartStartsOnceItIsOnAgain) {
+    /// Switches its target object on from its own first-frame hook.
+    class Switcher : public Component {
+      public:
+        SceneObject* target = nullptr;
+        void start() override { target->setActive(true); }
+    };
+    enum class How { Object, Parent, Component, ByAStart };
+    struct Case {
+        const char* name;
+        How how;
+        long expectedStart; ///< switched on between frames 5 and 6
+    };
+    const Case cases[] = {{"its object", How::Object, 6},
+                          {"its parent", How::Parent, 6},
+                          {"the component itself", How::Component, 6},
+                          {"another's first-frame hook", How::ByAStart, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        SceneObject& parent = world.createObject("parent");
+        SceneObject& o = world.createObject("o");
+        o.transform().setParent(&parent.transform(), false);
+        Probe& probe = o.addComponent<Probe>();
+        Probe& other = world.createObject("other").addComponent<Probe>(); // starts at once
+        (c.how == How::Parent ? parent : o).setActive(false);
+        if (c.how == How::Component) {
+            o.setActive(true);
+            probe.setEnabled(false);
+        }
+        for (int frame = 1; frame <= 5; ++frame)
+            world.fixedFrame(60);
+        EXPECT_EQ(probe.starts, 0);
+        EXPECT_EQ(other.startFrame, 1);
+        switch (c.how) {
+        case How::Object:
+            o.setActive(true);
+            break;
+        case How::Parent:
+            parent.setActive(true);
+            break;
+        case How::Component:
+            probe.setEnabled(true);
+            break;
+        case How::ByAStart:
+            world.createObject("switcher").addComponent<Switcher>().target = &o;
+            break;
+        }
+        for (int frame = 6; frame <= 8; ++frame)
+            world.fixedFrame(60);
+        EXPECT_EQ(probe.starts, 1);
+        EXPECT_EQ(probe.startFrame, c.expectedStart);
+    }
+}
+
 TEST_F(FrameOrderTest, ADelayedRemovalOfASurvivingObjectStillHappensAfterALoad) {
     World world;
     world.replaceScene("first", nullptr);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace engine::physics {
 namespace {
@@ -76,6 +78,71 @@ TEST(BodyMotion, DynamicBoxLandsAndSwitchingToKinematicMakesItFollowPoses) {
     for (int i = 0; i < 10; ++i)
         world.step(kStep);
     EXPECT_LT(world.pose(box).position.y, 5.0f - 0.5f * 9.81f * 0.2f * 0.2f * 0.9f);
+}
+
+// A kinematic body that can touch nothing stays out of Bullet's world and keeps the poses it is given until
+// something reads it; thrown (switched to dynamic) it must leave exactly as a twin that Bullet moved all
+// along, whatever the pattern of moves: every step, a skipped step, two poses in one step, a read between.
+TEST(BodyMotion, AKinematicBodyOutOfTheWorldLeavesLikeOneBulletMoved) {
+    constexpr int kAlone = 1; // collides with no layer
+    constexpr int kSeen = 2;  // collides with itself, where a far wall stands
+    LayerSettings layers;
+    for (int layer = 0; layer < LayerSettings::kLayerCount; ++layer) {
+        layers.setCollides(kAlone, layer, false);
+        layers.setCollides(kSeen, layer, layer == kSeen);
+    }
+    PhysicsWorld world(layers);
+    ColliderDesc wall = test::boxAt(at(0.0f, 0.0f, 100.0f), 0.5f);
+    wall.layer = kSeen;
+    world.createCollider(wall);
+    BodyId twins[2];
+    for (int i = 0; i < 2; ++i) {
+        twins[i] = test::makeBody(world, BodyKind::Kinematic, at(0.0f));
+        ColliderDesc limb = test::boxAt(at(0.0f, 0.3f), 0.1f, twins[i]);
+        limb.layer = i == 0 ? kAlone : kSeen;
+        world.createCollider(limb);
+    }
+    const auto poseAt = [](int step, int call) {
+        const float t = static_cast<float>(step) + 0.5f * static_cast<float>(call);
+        return Pose{{0.07f * t, 0.01f * t * t, -0.03f * t},
+                    glm::normalize(glm::quat(1.0f, 0.02f * t, 0.05f * t, -0.01f * t))};
+    };
+    struct Row {
+        const char* name;
+        std::vector<int> callsPerStep; ///< setPose calls before each step
+        bool readBetween;
+    };
+    const std::vector<Row> rows = {
+        {"every step", {1, 1, 1, 1, 1, 1}, false},
+        {"a step skipped", {1, 1, 1, 0, 1, 1}, false},
+        {"the last step skipped", {1, 1, 1, 1, 1, 0}, false},
+        {"two poses in a step", {1, 2, 1, 1, 2, 1}, false},
+        {"pose read between", {1, 1, 1, 1, 1, 1}, true},
+        {"thrown before the step of its last pose", {1, 1, 1, 1, 1, -1}, false},
+    };
+    int step = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const BodyId body : twins)
+            world.setKinematic(body, true);
+        for (const int calls : row.callsPerStep) {
+            ++step;
+            for (int call = 0; call < std::abs(calls); ++call)
+                for (const BodyId body : twins)
+                    world.setPose(body, poseAt(step, call));
+            if (row.readBetween) {
+                EXPECT_EQ(world.pose(twins[0]), world.pose(twins[1]));
+            }
+            if (calls >= 0) world.step(kStep);
+        }
+        for (const BodyId body : twins)
+            world.setKinematic(body, false);
+        EXPECT_EQ(world.linearVelocity(twins[0]), world.linearVelocity(twins[1]));
+        EXPECT_EQ(world.angularVelocity(twins[0]), world.angularVelocity(twins[1]));
+        world.step(kStep);
+        EXPECT_EQ(world.pose(twins[0]), world.pose(twins[1]));
+        EXPECT_NE(world.linearVelocity(twins[0]), glm::vec3(0.0f));
+    }
 }
 
 TEST(BodyMotion, RestingBodiesSleepWithTheirContactsAndWakeWhenDisturbed) {
