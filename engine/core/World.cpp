@@ -39,7 +39,7 @@ void World::openKind(std::size_t kind, bool (*matches)(Component*)) const {
     auto k = std::make_unique<Kind>();
     k->matches = matches;
     for (Component* c : components_)
-        if (c && matches(c)) k->items.push_back(c);
+        if (c && k->takes(c)) k->items.push_back(c);
     openKinds_.push_back(k.get());
     kinds_[kind] = std::move(k);
 }

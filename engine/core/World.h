@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -237,6 +238,15 @@ class World {
     struct Kind {
         bool (*matches)(Component*);
         std::vector<Component*> items;
+        std::vector<std::int8_t> byClass; ///< per class id: 0 not asked yet, 1 of the kind, -1 not
+        /// @return whether c is of the kind (a kind is a C++ type, so the answer is its class's)
+        bool takes(Component* c) {
+            const std::uint32_t id = c->classId();
+            if (id >= byClass.size()) byClass.resize(id + 1);
+            std::int8_t& answer = byClass[id];
+            if (answer == 0) answer = matches(c) ? 1 : -1;
+            return answer > 0;
+        }
     };
     /// @return a number for a type asked for by kindList, the same in every world
     static std::size_t nextKind();

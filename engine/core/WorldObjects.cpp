@@ -38,7 +38,7 @@ void World::attached(Component& c) {
         ++visibilityListeners_;
     }
     for (Kind* k : openKinds_)
-        if (k->matches(&c)) k->items.push_back(&c);
+        if (k->takes(&c)) k->items.push_back(&c);
     if (suspended_ > 0 || componentAs<Transform>(&c)) return;
     if (c.object_->activeInHierarchy()) activate(*c.object_);
 }
