@@ -145,16 +145,23 @@ bool LayerSettings::collides(int a, int b) const {
     return (masks_[a] & layerBit(b)) != 0;
 }
 
+namespace {
+/// Set or clear the entries (a, b) and (b, a) of a matrix of layer rows.
+void setPair(std::array<std::uint32_t, LayerSettings::kLayerCount>& rows, int a, int b, bool on) {
+    if (on) {
+        rows[a] |= layerBit(b);
+        rows[b] |= layerBit(a);
+    } else {
+        rows[a] &= ~layerBit(b);
+        rows[b] &= ~layerBit(a);
+    }
+}
+} // namespace
+
 void LayerSettings::setCollides(int a, int b, bool collide) {
     checkLayer(a);
     checkLayer(b);
-    if (collide) {
-        masks_[a] |= layerBit(b);
-        masks_[b] |= layerBit(a);
-    } else {
-        masks_[a] &= ~layerBit(b);
-        masks_[b] &= ~layerBit(a);
-    }
+    setPair(masks_, a, b, collide);
 }
 
 std::uint32_t LayerSettings::collisionMask(int layer) const {
@@ -169,13 +176,7 @@ bool LayerSettings::triggers(int a, int b) const {
 void LayerSettings::setTriggers(int a, int b, bool report) {
     checkLayer(a);
     checkLayer(b);
-    if (report) {
-        triggerMasks_[a] |= layerBit(b);
-        triggerMasks_[b] |= layerBit(a);
-    } else {
-        triggerMasks_[a] &= ~layerBit(b);
-        triggerMasks_[b] &= ~layerBit(a);
-    }
+    setPair(triggerMasks_, a, b, report);
 }
 
 std::uint32_t LayerSettings::triggerMask(int layer) const {
