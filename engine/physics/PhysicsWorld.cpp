@@ -1123,12 +1123,8 @@ btScalar internal::IslandSolver::solveGroup(btCollisionObject** bodies, int numB
         }
         passes = std::max(passes, asked);
     }
-    if (passes <= 0 || passes >= info.m_numIterations)
-        return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
-                                                               constraints, numConstraints, info, debugDrawer,
-                                                               dispatcher);
     btContactSolverInfo fewer = info;
-    fewer.m_numIterations = passes;
+    if (passes > 0 && passes < info.m_numIterations) fewer.m_numIterations = passes;
     return btSequentialImpulseConstraintSolver::solveGroup(bodies, numBodies, manifolds, numManifolds,
                                                            constraints, numConstraints, fewer, debugDrawer,
                                                            dispatcher);

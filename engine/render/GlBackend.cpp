@@ -508,28 +508,26 @@ GlBackend::GlBackend() {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Renderer::LineVertex),
                           reinterpret_cast<void*>(offsetof(Renderer::LineVertex, color)));
 
+    // The quad, the sky and the particles take 2D points as attribute 0 of their vertex arrays.
+    const auto pointsFrom = [](GLuint vao, GLuint buffer) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    };
     const float corners[] = {0, 0, 1, 0, 1, 1, 0, 0, 1, 1, 0, 1};
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    pointsFrom(quadVao_, quadVbo_);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
 
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &skyVbo_);
-    glBindVertexArray(skyVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    pointsFrom(skyVao_, skyVbo_);
 
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleVbo_);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    pointsFrom(particleVao_, quadVbo_); // each particle is the quad, placed by its instance
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     for (unsigned a = 1; a <= 3; ++a) {
         glEnableVertexAttribArray(a);

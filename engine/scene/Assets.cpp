@@ -118,55 +118,46 @@ fs::path Assets::resolve(const std::string& name, const std::string& extension) 
     return checkInside(rootPath() / rel, name);
 }
 
+namespace {
+/// @return true when no part of below (a relative path of plain parts) is a link, looked at from the
+/// resolved root one status a part; parts from the first missing one on are taken as written. Folders
+/// found plain are kept, so the next name in them looks at its own file only.
+bool noLinkBelowResolvedRoot(std::string_view below) {
+    std::error_code ec;
+    std::string at = resolvedRoot().native();
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = below.find('/', start);
+        if (at.empty() || at.back() != '/') at += '/';
+        at += below.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        const bool folder = slash != std::string_view::npos;
+        if (!folder || !plainFolders().count(at)) {
+            const fs::file_status status = fs::symlink_status(at, ec);
+            if (ec || status.type() == fs::file_type::not_found) return true; // the rest is missing
+            if (fs::is_symlink(status)) return false;
+            if (folder && fs::is_directory(status)) plainFolders().insert(at);
+        }
+        if (!folder) return true;
+        start = slash + 1;
+    }
+}
+} // namespace
+
 fs::path Assets::checkInside(const fs::path& file, const std::string& name) {
     // Links inside assets/ must not lead outside it either. A file below the root whose parts below it
     // are no links is inside as written (names hold no "..", "." or absolute parts): those parts are
     // looked at, one status each, from the resolved root. A link among them, or a file named some
     // other way, is resolved in full and compared with the resolved folder, part by part.
     std::error_code ec;
-    if (const std::string_view below = plainBelowRoot(file); !below.empty()) {
-        // The same walk as below, on the text of the path.
-        std::string at = resolvedRoot().native();
-        bool plain = true;
-        for (std::size_t start = 0;;) {
-            const std::size_t slash = below.find('/', start);
-            if (at.empty() || at.back() != '/') at += '/';
-            at += below.substr(start, slash == std::string_view::npos ? slash : slash - start);
-            const bool folder = slash != std::string_view::npos;
-            if (!folder || !plainFolders().count(at)) {
-                const fs::file_status status = fs::symlink_status(at, ec);
-                if (ec || status.type() == fs::file_type::not_found) break; // the rest is missing: as written
-                if (fs::is_symlink(status)) {
-                    plain = false;
-                    break;
-                }
-                if (folder && fs::is_directory(status)) plainFolders().insert(at);
-            }
-            if (!folder) break;
-            start = slash + 1;
-        }
-        if (plain) return file;
+    std::string_view below = plainBelowRoot(file);
+    std::string relative; // the part below the root of a file written some other way
+    if (below.empty()) {
+        const fs::path rel = file.lexically_relative(rootPath());
+        bool plain = !rel.empty() && file.is_absolute() == rootPath().is_absolute();
+        for (const auto& part : rel)
+            plain = plain && part != ".." && part != "." && !part.empty();
+        if (plain) below = relative = rel.native();
     }
-    const fs::path rel = file.lexically_relative(rootPath());
-    bool plain = !rel.empty() && file.is_absolute() == rootPath().is_absolute();
-    for (const auto& part : rel)
-        plain = plain && part != ".." && part != "." && !part.empty();
-    if (plain) {
-        fs::path at = resolvedRoot();
-        for (auto part = rel.begin(); part != rel.end(); ++part) {
-            at /= *part;
-            const bool folder = std::next(part) != rel.end();
-            if (folder && plainFolders().count(at.native())) continue;
-            const fs::file_status status = fs::symlink_status(at, ec);
-            if (ec || status.type() == fs::file_type::not_found) break; // the rest is missing: as written
-            if (fs::is_symlink(status)) {
-                plain = false;
-                break;
-            }
-            if (folder && fs::is_directory(status)) plainFolders().insert(at.native());
-        }
-        if (plain) return file;
-    }
+    if (!below.empty() && noLinkBelowResolvedRoot(below)) return file;
     fs::path resolved = fs::weakly_canonical(fs::absolute(file, ec), ec);
     if (ec)
         throw AssetError("asset name \"" + Utf8::printable(name) + "\" cannot be resolved (" +
